@@ -1,0 +1,32 @@
+// The area configuration files (system.bbs, system1.bbs ... system99.bbs) and
+// the area's path inside their record.
+#pragma once
+
+#include <string_view>
+
+#include "platform/channels.h"
+#include "platform/text.h"
+
+namespace quorvell {
+
+inline constexpr int kFirstArea = 0;
+inline constexpr int kLastArea = 99;
+// The path field starts at byte offset 164; only its first 39 bytes count.
+inline constexpr long kPathFieldStart = 165;
+inline constexpr long kPathWindow = 39;
+
+// " " for area 0, NumberText(area) for the others; its first character is
+// dropped wherever it is used.
+Text AreaNumberText(int area_index);
+
+// "system" + area digits + ".bbs".
+Text AreaConfigFileName(std::string_view area_number_text);
+
+// Reads the record's first text line from `channel` and takes the path out of
+// its window. Error 5 when the window holds no NUL; 62 for an empty file.
+Text ReadAreaPath(Channels& channels, int channel);
+
+// The path in a record line, as ReadAreaPath takes it.
+Text AreaPathOfRecordLine(std::string_view record_line);
+
+}  // namespace quorvell

@@ -1,0 +1,51 @@
+#include "failure/handlers.h"
+
+#include "failure/end_run.h"
+#include "failure/stages.h"
+#include "run/run_state.h"
+#include "screen/text_table.h"
+
+namespace quorvell {
+
+void GeneralHandler(RunState& run, int error) {
+  Screen& screen = run.screen;
+  screen.CursorTo(0);
+  ShowBanner(screen);
+  if (error == kFileNotFound) {
+    screen.ShowText("Can't find ");
+    screen.ShowText(UpperCase(run.opened_file_name) + "\r\n");
+    ShowTextRun(screen, kHelpPointerRun, kHelpPointerRunLength);
+  } else {
+    ShowTextRun(screen, kErrorHeadRun, kErrorHeadRunLength);
+    screen.ShowText("Error Number" + NumberText(error) + " has occurred during the " +
+                    run.routine_name + " routine!\r\n");
+    ShowTextRun(screen, kErrorTailRun, kErrorTailRunLength);
+  }
+  screen.Locate(8, 1);
+  EndRun(run, kExitFailure);
+}
+
+void AreaFileHandler(RunState& run, int error) {
+  run.routine_name = stage::kHandler;
+  if (error != kFileNotFound) GeneralHandler(run, error);
+  run.screen.CursorTo(0);
+  run.screen.CursorTo(7);
+  run.screen.ShowText("Hmmm... I can't find the SYSTEM" +
+                      MiddlePart(run.area_number_text, 2) + ".BBS file!!!\r\n");
+}
+
+void ReportUntrappedError(RunState& run, const Failure& failure) {
+  // Nothing here may fail again: the report is the run's last word.
+  try {
+    Screen& screen = run.screen;
+    screen.MoveOutputTo(screen.tracked_cursor());
+    screen.ShowText("\r\nError" + NumberText(failure.number()) + " " + " at pgm-ctr:" +
+                    NumberText(static_cast<long>(failure.site())) + "\r\n");
+    CellPosition after = screen.output_position();
+    screen.Locate(after.row + 1, after.column + 1);
+  } catch (const Failure&) {
+  }
+  EndRun(run, kExitFailure);
+}
+
+}  // namespace quorvell

@@ -1,0 +1,34 @@
+// The two error handlers and the report of an error that no trap receives.
+#pragma once
+
+#include <utility>
+
+#include "failure/failure.h"
+
+namespace quorvell {
+
+struct RunState;
+
+// The "Can't find" screen for error 53, the error-number screen otherwise;
+// ends the run.
+[[noreturn]] void GeneralHandler(RunState& run, int error);
+
+// Reports a missing area configuration file and returns, so that the sweep
+// goes on; any other error goes on as the general handler.
+void AreaFileHandler(RunState& run, int error);
+
+// "Error N  at pgm-ctr: P" at the tracked cursor; ends the run.
+[[noreturn]] void ReportUntrappedError(RunState& run, const Failure& failure);
+
+// Runs a handler with no trap armed: an error inside it ends the run with the
+// untrapped-error report.
+template <typename Handler>
+void RunHandler(RunState& run, Handler&& handler) {
+  try {
+    std::forward<Handler>(handler)();
+  } catch (const Failure& failure) {
+    ReportUntrappedError(run, failure);
+  }
+}
+
+}  // namespace quorvell

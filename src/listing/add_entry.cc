@@ -1,0 +1,45 @@
+#include "listing/add_entry.h"
+
+#include "failure/stages.h"
+#include "run/run_state.h"
+#include "screen/text_table.h"
+
+namespace quorvell {
+
+namespace {
+
+constexpr int kListingChannel = 3;
+
+Text AskForDescription(RunState& run, std::string_view name_key) {
+  Screen& screen = run.screen;
+  screen.CursorTo(0);
+  screen.CursorTo(4);
+  screen.ShowText("Please Enter a File Description for " + UpperCase(run.area_path) +
+                  "\\" + Text(name_key) + "\r\n");
+  screen.ShowText("(Descriptions longer than 48 characters will be truncated)\r\n");
+  screen.CursorTo(0);
+  screen.CursorTo(7);
+  screen.ShowText(Text(78, ' '));
+  screen.Locate(8, 1);
+  screen.Beep();
+  return LeadingPart(screen.ReadOperatorLine(), kMaxDescription);
+}
+
+}  // namespace
+
+void AddEntry(RunState& run, std::string_view name_key) {
+  if (run.run_mode == RunMode::kManual) {
+    Text description = AskForDescription(run, name_key);
+    run.routine_name = stage::kPrintManual;
+    run.channels.AppendLine(kListingChannel, Joined(name_key, description));
+    ++run.new_file_count;
+    run.screen.CursorTo(0);
+    ShowBanner(run.screen);
+  } else {
+    run.routine_name = stage::kPrintBatch;
+    run.channels.AppendLine(kListingChannel, Joined(name_key, kBatchDescription));
+    ++run.new_file_count;
+  }
+}
+
+}  // namespace quorvell

@@ -1,0 +1,17 @@
+// Appending a new file's line to the area's FILES.BBS, with the fixed batch
+// description or one the operator types.
+#pragma once
+
+#include <string_view>
+
+namespace quorvell {
+
+struct RunState;
+
+inline constexpr char kBatchDescription[] = "No description given at upload";
+inline constexpr std::size_t kMaxDescription = 48;
+
+// Appends NameKey + description on channel 3 and counts the new file.
+void AddEntry(RunState& run, std::string_view name_key);
+
+}  // namespace quorvell

@@ -1,0 +1,31 @@
+#include "listing/directory_listing.h"
+
+#include "failure/failure.h"
+#include "run/run_state.h"
+
+namespace quorvell {
+
+bool IsSafeCommandPath(std::string_view path) {
+  constexpr std::string_view kUnsafe = " <>|\"+=;,[]*?";
+  for (char c : path) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127 || kUnsafe.find(c) != std::string_view::npos)
+      return false;
+  }
+  return true;
+}
+
+void ListAreaFolder(RunState& run, std::string_view area_path) {
+  // A path that would change what the command does is a path DOS could not
+  // find: nothing is started for it.
+  if (!IsSafeCommandPath(area_path)) Raise(kPathNotFound);
+  std::optional<std::string> comspec = run.environment.Get("COMSPEC");
+  std::string program = comspec.value_or("");
+  std::size_t start = program.find_first_not_of(' ');
+  program = start == std::string::npos ? std::string() : program.substr(start);
+  if (program.empty()) Raise(kIllegalFunctionCall);
+  Text command = "dir " + Text(area_path) + " > " + kListingFileName;
+  run.interpreter.Run(program, "/C " + command);
+}
+
+}  // namespace quorvell

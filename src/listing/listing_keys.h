@@ -1,0 +1,44 @@
+// The key text of an area's FILES.BBS: the upper-cased first 13 characters of
+// every name line, run together, and the test whether a file is new.
+#pragma once
+
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/text.h"
+
+namespace quorvell {
+
+inline constexpr std::size_t kNameKeyLength = 13;
+
+class ListingKeys {
+ public:
+  ListingKeys();
+
+  void Clear();
+  // Adds the key of a name line; error 14 when the key text would pass
+  // 32,767 characters.
+  void AddNameLine(std::string_view line);
+  // Whether `key` occurs anywhere in the key text, a match straddling two
+  // keys included.
+  bool Contains(std::string_view key) const;
+  const Text& text() const { return text_; }
+
+ private:
+  void IndexNewWindows() const;
+
+  Text text_;
+  // Every 13-character window of the key text, so that a test costs about
+  // constant time however long the text grows. The views point into text_,
+  // whose storage is reserved once and never moves.
+  mutable std::unordered_set<std::string_view> windows_;
+  mutable std::size_t windows_indexed_ = 0;
+};
+
+// A line that is not empty and begins with neither a blank nor "-".
+bool IsNameLine(std::string_view line);
+
+// Not in the key text and none of the board's own bookkeeping files.
+bool IsNewFile(const ListingKeys& keys, std::string_view name_key);
+
+}  // namespace quorvell

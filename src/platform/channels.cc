@@ -1,0 +1,102 @@
+#include "platform/channels.h"
+
+#include "failure/failure.h"
+
+namespace quorvell {
+
+namespace {
+
+constexpr int kBadFileNumber = kOtherDeviceFailure;
+
+// Whether the file's last line lacks its ending CR, read the way the text
+// reader reads it; only what follows the last end-of-file mark can be the
+// physical last line.
+bool LastLineUnended(std::string_view content) {
+  if (auto mark = content.find_last_of(kEndOfFileMark); mark != std::string_view::npos)
+    content.remove_prefix(mark + 1);
+  if (content.empty()) return false;
+  TextReader reader(InputFileOf(std::string(content)));
+  while (!reader.AtEnd()) reader.ReadLine();
+  return !reader.last_line_ended();
+}
+
+}  // namespace
+
+void LineAppender::AppendLine(std::string_view text) {
+  std::uint64_t size_before = file_->Size();
+  std::uint64_t marks_removed = 0;
+  std::string bytes;
+  if (!tail_sealed_) {
+    std::string content = file_->ReadFrom(0);
+    std::size_t kept = content.size();
+    while (kept > 0 && content[kept - 1] == kEndOfFileMark) --kept;
+    marks_removed = content.size() - kept;
+    if (marks_removed > 0) file_->TruncateTo(kept);
+    if (LastLineUnended(std::string_view(content).substr(0, kept))) bytes = "\r\n";
+    size_before = kept;
+  }
+  bytes.append(text);
+  bytes.append("\r\n");
+  if (auto fault = file_->Write(bytes)) {
+    file_->TruncateTo(size_before);
+    // The marks were just cut away, so there is room to give them back.
+    if (marks_removed > 0) file_->Write(std::string(marks_removed, kEndOfFileMark));
+    Raise(ErrorNumberFor(*fault));
+  }
+  tail_sealed_ = true;
+}
+
+Channels::Slot& Channels::SlotOf(int channel) {
+  if (channel < 1 || channel > kCount) Raise(kBadFileNumber);
+  return slots_[channel - 1];
+}
+
+TextReader& Channels::ReaderOf(int channel) {
+  Slot& slot = SlotOf(channel);
+  if (!slot.reader) Raise(kBadFileNumber);
+  return *slot.reader;
+}
+
+void Channels::OpenForReading(int channel, std::string_view name) {
+  Slot& slot = SlotOf(channel);
+  Close(channel);
+  slot.reader = std::make_unique<TextReader>(files_.OpenForReading(UpperCase(name)));
+}
+
+void Channels::OpenForAppending(int channel, std::string_view name) {
+  Slot& slot = SlotOf(channel);
+  Close(channel);
+  slot.appender =
+      std::make_unique<LineAppender>(files_.OpenForAppending(UpperCase(name)));
+}
+
+Text Channels::ReadTextLine(int channel) { return ReaderOf(channel).ReadLine(); }
+
+bool Channels::AtEnd(int channel) { return ReaderOf(channel).AtEnd(); }
+
+void Channels::AppendLine(int channel, std::string_view text) {
+  Slot& slot = SlotOf(channel);
+  if (!slot.appender) Raise(kBadFileNumber);
+  slot.appender->AppendLine(text);
+}
+
+void Channels::Close(int channel) {
+  Slot& slot = SlotOf(channel);
+  slot.reader.reset();
+  slot.appender.reset();
+}
+
+void Channels::CloseAll() {
+  for (auto& slot : slots_) {
+    slot.reader.reset();
+    slot.appender.reset();
+  }
+}
+
+bool Channels::IsOpen(int channel) const {
+  if (channel < 1 || channel > kCount) return false;
+  const Slot& slot = slots_[channel - 1];
+  return slot.reader || slot.appender;
+}
+
+}  // namespace quorvell

@@ -1,0 +1,60 @@
+// The program's file channels 1 to 3: text files opened for reading, or for
+// appending whole lines.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "platform/file_service.h"
+#include "platform/text.h"
+#include "platform/text_reader.h"
+
+namespace quorvell {
+
+// Appends lines to one file so that it only ever gains whole lines.
+class LineAppender {
+ public:
+  explicit LineAppender(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
+
+  // One write of the text and CR LF. A write that does not complete is cut
+  // back before its error is raised. Before the first line, end-of-file marks
+  // at the very end are removed and an unended last line is ended, so that a
+  // reader sees every appended line as a line of its own.
+  void AppendLine(std::string_view text);
+
+ private:
+  std::unique_ptr<OutputFile> file_;
+  bool tail_sealed_ = false;
+};
+
+class Channels {
+ public:
+  static constexpr int kCount = 3;
+
+  explicit Channels(FileService& files) : files_(files) {}
+
+  // The name goes to the file services with a to z upper-cased.
+  void OpenForReading(int channel, std::string_view name);
+  void OpenForAppending(int channel, std::string_view name);
+  Text ReadTextLine(int channel);
+  bool AtEnd(int channel);
+  void AppendLine(int channel, std::string_view text);
+  // Closing a channel that is not open does nothing.
+  void Close(int channel);
+  void CloseAll();
+  bool IsOpen(int channel) const;
+
+ private:
+  struct Slot {
+    std::unique_ptr<TextReader> reader;
+    std::unique_ptr<LineAppender> appender;
+  };
+  Slot& SlotOf(int channel);
+  TextReader& ReaderOf(int channel);
+
+  FileService& files_;
+  std::array<Slot, kCount> slots_;
+};
+
+}  // namespace quorvell

@@ -1,0 +1,43 @@
+// The DOS file services the program uses, as a small interface: the host
+// implementation maps DOS names onto folders, tests inject faults.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "failure/dos_errors.h"
+
+namespace quorvell {
+
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Up to `size` bytes into `buffer`; 0 at the end. Raises on a failure.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual std::uint64_t Size() = 0;
+  // The bytes from `offset` to the end; used to look at the file's tail.
+  virtual std::string ReadFrom(std::uint64_t offset) = 0;
+  // One write at the physical end. Returns the fault when not every byte was
+  // written (whatever was written stays until the caller cuts it back).
+  virtual std::optional<DosFault> Write(std::string_view bytes) = 0;
+  virtual void TruncateTo(std::uint64_t size) = 0;
+};
+
+class FileService {
+ public:
+  virtual ~FileService() = default;
+  // Both raise the program's error number when the file cannot be opened.
+  virtual std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) = 0;
+  // Creates a missing file; writes go to the physical end.
+  virtual std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) = 0;
+};
+
+}  // namespace quorvell

@@ -1,0 +1,45 @@
+// Everything a run keeps from its start to its end, in one object passed to
+// every stage that needs it.
+#pragma once
+
+#include "listing/listing_keys.h"
+#include "platform/channels.h"
+#include "platform/environment.h"
+#include "platform/interpreter.h"
+#include "platform/text.h"
+#include "screen/screen.h"
+
+namespace quorvell {
+
+enum class RunMode { kUndecided = -1, kBatch = 0, kManual = 1 };
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+
+struct RunState {
+  RunState(Screen& screen, FileService& files, CommandInterpreter& interpreter,
+           const Environment& environment)
+      : screen(screen),
+        channels(files),
+        interpreter(interpreter),
+        environment(environment) {}
+
+  Screen& screen;
+  Channels channels;
+  CommandInterpreter& interpreter;
+  const Environment& environment;
+
+  RunMode run_mode = RunMode::kUndecided;
+  long new_file_count = 0;
+  long area_count = 0;
+  Text new_file_text;
+  Text area_count_text;
+  int area_index = 0;
+  Text area_number_text;
+  Text area_path;
+  Text opened_file_name;
+  Text routine_name;
+  ListingKeys listing_keys;
+};
+
+}  // namespace quorvell
