@@ -1,0 +1,90 @@
+// Test boards in temporary folders, and runs of the installed binaries on
+// them, for the end-to-end tests.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvell::testing {
+
+// A fresh folder under $TMPDIR, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// An area configuration record: 164 bytes of other settings (no CR, 26 or
+// NUL among them), the path, a NUL, and more settings after the field.
+std::string ConfigRecord(std::string_view area_path);
+
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+void MakeFolders(const std::string& path);
+
+// $QUORVELL_TEST_PREFIX/bin/<name>: the installed binaries under test.
+std::string InstalledBinary(const std::string& name);
+// $QUORVELL_SOURCE_DIR.
+std::string SourceDir();
+
+struct RunResult {
+  int exit_status = -1;    // -1 when killed by a signal or timed out
+  int signal = 0;          // the signal that ended it, if any
+  bool timed_out = false;
+  std::string output;      // standard output
+  std::string errors;      // standard error
+};
+
+struct RunOptions {
+  std::string working_directory;
+  // Added to (or replacing in) the test's own environment.
+  std::map<std::string, std::string> environment;
+  std::vector<std::string> unset;
+  int timeout_seconds = 60;
+  // Without a controlling terminal (setsid), as a scheduled run would be.
+  bool detach_from_terminal = true;
+};
+
+// Runs `program` with `arguments`, standard input from /dev/null, and
+// collects both outputs.
+RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
+              const RunOptions& options);
+
+// A board: a system folder with the area configuration files and, beside
+// it, drive C holding the area folders. Areas are named on drive C.
+class Board {
+ public:
+  Board();
+  const std::string& root() const { return dir_.path(); }
+  std::string system_dir() const { return root() + "/bbs"; }
+  std::string drive_c() const { return root() + "/c"; }
+
+  // Writes system<N>.bbs naming `dos_path` (e.g. "C:\\FILES\\GAMES").
+  void SetAreaPath(int area, std::string_view dos_path);
+  void SetAreaRecord(int area, std::string_view record_bytes);
+  // The host folder of a path on drive C, e.g. "FILES/GAMES"; created.
+  std::string Folder(std::string_view relative);
+  // A file in a folder of drive C with the given bytes.
+  void PutFile(std::string_view relative_path, std::string_view bytes = "x");
+
+  // quorv200 with the switch, in the system folder, with QUORVELL_DRIVE_C set
+  // and COMSPEC unset (so the doscmd beside it is used).
+  RunResult RunQuorv(const std::vector<std::string>& arguments,
+                     RunOptions options = {}) const;
+
+ private:
+  TempDir dir_;
+};
+
+std::string ConfigFileName(int area);
+
+}  // namespace quorvell::testing
