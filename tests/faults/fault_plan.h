@@ -1,0 +1,51 @@
+// The faults a test asks the fault-injecting build to inject, read from
+// QUORVELL_TEST_FAULTS: comma-separated rules, each naming one operation.
+//
+//   append-open[:N]:access   the Nth open for appending (default the first)
+//                            fails with access denied (error 75)
+//   append-open[:N]:erofs    ... fails with a write-protected disk (error 70)
+//   append-write:N:partial   the Nth line write puts half its bytes into the
+//                            file, then reports an incomplete write (error 61)
+//   append-write:N:full      the Nth line write puts nothing into the file and
+//                            reports an incomplete write (error 61)
+//   append-write:N:eio       the Nth line write puts half its bytes into the
+//                            file, then reports a general failure (error 57)
+//   display:clear:N[:E]      the display raises error E (default 57) when it
+//                            is shown the Nth cleared screen of the run
+//   display:handler[:E]      the same as display:clear:2[:E]: the first screen
+//                            cleared after the start banner, which is the
+//                            error handler's banner in a batch run that fails
+//
+// Each rule fires once. Counts start at 1 and cover the whole run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "failure/dos_errors.h"
+
+namespace quorvell::faults {
+
+struct FaultRule {
+  enum class Where { kAppendOpen, kAppendWrite, kDisplayClear } where;
+  int occurrence = 1;
+  // What an append open or write reports.
+  DosFault fault = DosFault::IncompleteWrite();
+  // Whether a faulty write puts half of its bytes into the file first.
+  bool writes_half = false;
+  // The error number the display raises.
+  int display_error = 0;
+};
+
+struct FaultPlan {
+  std::vector<FaultRule> rules;
+};
+
+// The plan, or nothing (with `problem` set) when the text is not a plan.
+std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& problem);
+
+inline constexpr const char* kFaultPlanVariable = "QUORVELL_TEST_FAULTS";
+
+}  // namespace quorvell::faults

@@ -1,0 +1,69 @@
+#include "faults/faulty_files.h"
+
+#include "failure/failure.h"
+
+namespace quorvell::faults {
+
+struct FaultyFileService::Counters {
+  FaultPlan plan;
+  int append_opens = 0;
+  int append_writes = 0;
+
+  // The rule for this occurrence of `where`, or none.
+  const FaultRule* RuleFor(FaultRule::Where where, int occurrence) const {
+    for (const FaultRule& rule : plan.rules)
+      if (rule.where == where && rule.occurrence == occurrence) return &rule;
+    return nullptr;
+  }
+};
+
+namespace {
+
+class FaultyOutputFile : public OutputFile {
+ public:
+  FaultyOutputFile(std::unique_ptr<OutputFile> host,
+                   std::shared_ptr<FaultyFileService::Counters> counters)
+      : host_(std::move(host)), counters_(std::move(counters)) {}
+
+  std::uint64_t Size() override { return host_->Size(); }
+  std::string ReadFrom(std::uint64_t offset) override { return host_->ReadFrom(offset); }
+  void TruncateTo(std::uint64_t size) override { host_->TruncateTo(size); }
+
+  std::optional<DosFault> Write(std::string_view bytes) override {
+    int occurrence = ++counters_->append_writes;
+    const FaultRule* rule = counters_->RuleFor(FaultRule::Where::kAppendWrite, occurrence);
+    if (!rule) return host_->Write(bytes);
+    // A real device stops somewhere in the middle; half is as good a place
+    // as any and leaves a torn line for the caller to clean up.
+    if (rule->writes_half && bytes.size() > 1) {
+      if (auto fault = host_->Write(bytes.substr(0, bytes.size() / 2))) return fault;
+    }
+    return rule->fault;
+  }
+
+ private:
+  std::unique_ptr<OutputFile> host_;
+  std::shared_ptr<FaultyFileService::Counters> counters_;
+};
+
+}  // namespace
+
+FaultyFileService::FaultyFileService(FileService& host, FaultPlan plan)
+    : host_(host), counters_(std::make_shared<Counters>()) {
+  counters_->plan = std::move(plan);
+}
+
+FaultyFileService::~FaultyFileService() = default;
+
+std::unique_ptr<InputFile> FaultyFileService::OpenForReading(std::string_view dos_name) {
+  return host_.OpenForReading(dos_name);
+}
+
+std::unique_ptr<OutputFile> FaultyFileService::OpenForAppending(std::string_view dos_name) {
+  int occurrence = ++counters_->append_opens;
+  if (const FaultRule* rule = counters_->RuleFor(FaultRule::Where::kAppendOpen, occurrence))
+    Raise(ErrorNumberFor(rule->fault));
+  return std::make_unique<FaultyOutputFile>(host_.OpenForAppending(dos_name), counters_);
+}
+
+}  // namespace quorvell::faults

@@ -1,0 +1,28 @@
+// File services that pass everything to the host's but fail the appending
+// opens and line writes that a fault plan names.
+#pragma once
+
+#include <memory>
+
+#include "faults/fault_plan.h"
+#include "platform/file_service.h"
+
+namespace quorvell::faults {
+
+class FaultyFileService : public FileService {
+ public:
+  FaultyFileService(FileService& host, FaultPlan plan);
+  ~FaultyFileService() override;
+
+  std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
+  std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
+
+  // Shared by every file this service opened, so that counts cover the run.
+  struct Counters;
+
+ private:
+  FileService& host_;
+  std::shared_ptr<Counters> counters_;
+};
+
+}  // namespace quorvell::faults

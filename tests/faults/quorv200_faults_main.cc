@@ -1,0 +1,31 @@
+// quorv200_faults: the program with the fault layers of a test plan put over
+// its file services and display (see faults/fault_plan.h). Test use only.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "faults/fault_plan.h"
+#include "faults/faulty_display.h"
+#include "faults/faulty_files.h"
+#include "run/host_program.h"
+
+int main(int argc, char** argv) {
+  using namespace quorvell::faults;
+  const char* text = std::getenv(kFaultPlanVariable);
+  std::string problem;
+  std::optional<FaultPlan> plan = ParseFaultPlan(text ? text : "", problem);
+  if (!plan) {
+    std::fprintf(stderr, "quorv200_faults: %s: %s\n", kFaultPlanVariable, problem.c_str());
+    return 2;
+  }
+  quorvell::HostHooks hooks;
+  hooks.wrap_files = [&](quorvell::FileService& host) {
+    return std::make_unique<FaultyFileService>(host, *plan);
+  };
+  hooks.wrap_display = [&](quorvell::Display& host) {
+    return std::make_unique<FaultyDisplay>(host, *plan);
+  };
+  return quorvell::RunOnHost(argc, argv, hooks);
+}
