@@ -1,0 +1,75 @@
+// The text of a DIR listing as the DOS 2.x/3.x command interpreter wrote it:
+// header, 39-column entry lines, summary; which host names DOS can see.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvell {
+
+// A date and time as the listing shows them (local time of the host).
+struct DosStamp {
+  int year = 1980;  // full year; the listing shows its last two digits
+  int month = 1;    // 1 to 12
+  int day = 1;      // 1 to 31
+  int hour = 0;     // 0 to 23
+  int minute = 0;   // 0 to 59
+};
+
+// One entry of a folder: the host name before filtering, the DOS name
+// ("CHESS.ZIP", "." or "..") after it.
+struct DirEntry {
+  std::string name;
+  std::uint64_t size = 0;
+  DosStamp stamp;
+  bool is_folder = false;
+};
+
+// Everything one listing of an existing folder shows.
+struct FolderListing {
+  char drive = 'C';
+  std::string dos_form;  // "C:\FILES\GAMES"
+  bool at_drive_root = false;
+  DirEntry self;    // stamps of "." and "..", used below a drive root only
+  DirEntry parent;
+  std::vector<DirEntry> host_entries;  // host names, any case, unfiltered
+  std::uint64_t free_bytes = 0;
+};
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+inline constexpr std::string_view kFileNotFound = "File not found";
+inline constexpr std::string_view kInvalidDrive = "Invalid drive specification";
+inline constexpr std::string_view kBadCommand = "Bad command or file name";
+inline constexpr std::string_view kFileCreationError = "File creation error";
+inline constexpr std::size_t kEntryLineWidth = 39;
+
+// A name DOS could have stored: a base of 1 to 8 characters and an optional
+// extension of 1 to 3 after one dot, printable ASCII without blanks and
+// without any of ."/\[]:|<>+=;,*? (the dot only as the separator).
+bool IsDosShortName(std::string_view host_name);
+
+// The entries DOS would show, upper-cased and sorted by base name, then
+// extension; of names equal but for case only the first in byte order stays.
+std::vector<DirEntry> VisibleEntries(const std::vector<DirEntry>& host_entries);
+
+// The 39-column line of one entry whose name is already in DOS form.
+std::string EntryLine(const DirEntry& entry);
+
+// "        5 File(s)  1234567 bytes free" (wider for more than 9 digits).
+std::string SummaryLine(std::uint64_t entry_count, std::uint64_t free_bytes);
+
+// The four header lines: empty, volume, directory, empty.
+std::vector<std::string> HeaderLines(char drive, std::string_view dos_form);
+
+// The whole listing of an existing folder, each line ended by CR LF.
+std::string ListingText(const FolderListing& listing);
+
+// The listing of a path that names no folder.
+std::string NotFoundText(char drive, std::string_view dos_form);
+
+// What DIR writes for a path on a drive that does not exist.
+std::string InvalidDriveText();
+
+}  // namespace quorvell
