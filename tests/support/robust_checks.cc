@@ -1,0 +1,105 @@
+#include "support/robust_checks.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+
+namespace quorvell::testing {
+
+std::string FaultBuildBinary() {
+  const char* dir = std::getenv("QUORVELL_BUILD_DIR");
+  if (!dir) throw std::runtime_error("QUORVELL_BUILD_DIR is not set (run through ctest)");
+  return std::string(dir) + "/quorv200_faults";
+}
+
+RunResult RunFaultBuild(const Board& board, const std::vector<std::string>& arguments,
+                        const std::string& plan, RunOptions options) {
+  if (options.working_directory.empty()) options.working_directory = board.system_dir();
+  options.environment.emplace("QUORVELL_DRIVE_C", board.drive_c());
+  options.environment.emplace("TZ", "UTC");
+  options.environment["QUORVELL_TEST_FAULTS"] = plan;
+  if (!options.environment.count("COMSPEC")) options.unset.push_back("COMSPEC");
+  return Run(FaultBuildBinary(), arguments, options);
+}
+
+std::string NameKey(std::string_view file_name) {
+  std::string key(file_name.substr(0, 13));
+  key.resize(13, ' ');
+  return key;
+}
+
+namespace {
+
+std::string UpperCased(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string Shown(std::string_view bytes) {
+  std::string shown;
+  for (unsigned char c : bytes.substr(0, 120)) {
+    if (c >= 32 && c < 127) {
+      shown.push_back(static_cast<char>(c));
+    } else {
+      static const char* digits = "0123456789ABCDEF";
+      shown += "\\x";
+      shown.push_back(digits[c >> 4]);
+      shown.push_back(digits[c & 15]);
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+std::vector<std::string> ListedKeys(const std::string& files_bbs) {
+  std::vector<std::string> keys;
+  std::size_t start = 0;
+  while (start < files_bbs.size()) {
+    std::size_t end = files_bbs.find("\r\n", start);
+    if (end == std::string::npos) end = files_bbs.size();
+    std::string_view line(files_bbs.data() + start, end - start);
+    if (!line.empty() && line[0] != ' ' && line[0] != '-')
+      keys.push_back(UpperCased(std::string(line.substr(0, 13))));
+    start = end + 2;
+  }
+  return keys;
+}
+
+::testing::AssertionResult GainedWholeBatchLines(const std::string& before,
+                                                 const std::string& after,
+                                                 std::vector<std::string>* gained) {
+  if (after.size() < before.size() || after.compare(0, before.size(), before) != 0)
+    return ::testing::AssertionFailure()
+           << "the old content is no longer the start of the file (old size "
+           << before.size() << ", new size " << after.size() << ")";
+  std::vector<std::string> old_keys = ListedKeys(before);
+  std::set<std::string> seen(old_keys.begin(), old_keys.end());
+  const std::string ending = std::string(kBatchDescription) + "\r\n";
+  std::size_t at = before.size();
+  while (at < after.size()) {
+    std::string_view rest(after.data() + at, after.size() - at);
+    std::size_t length = 13 + ending.size();
+    if (rest.size() < length || rest.substr(13, ending.size()) != ending)
+      return ::testing::AssertionFailure()
+             << "not a whole batch line at offset " << at << ": \"" << Shown(rest) << "\"";
+    std::string key(rest.substr(0, 13));
+    if (!seen.insert(key).second)
+      return ::testing::AssertionFailure() << "\"" << key << "\" listed twice";
+    if (gained) gained->push_back(key);
+    at += length;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::string ErrorNumberLine(int number, std::string_view stage) {
+  return "Error Number " + std::to_string(number) + " has occurred during the " +
+         std::string(stage) + " routine!";
+}
+
+bool RunningAsRoot() { return geteuid() == 0; }
+
+}  // namespace quorvell::testing

@@ -1,0 +1,44 @@
+// Helpers of the robustness tests: runs of the fault-injecting build, and the
+// check that a FILES.BBS only ever gained whole lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/board.h"
+
+namespace quorvell::testing {
+
+inline constexpr std::string_view kBatchDescription = "No description given at upload";
+
+// $QUORVELL_BUILD_DIR/quorv200_faults: the program with the fault layers.
+std::string FaultBuildBinary();
+
+// Like Board::RunQuorv, but the fault-injecting build with the fault plan
+// `plan` (see faults/fault_plan.h).
+RunResult RunFaultBuild(const Board& board, const std::vector<std::string>& arguments,
+                        const std::string& plan, RunOptions options = {});
+
+// The 13-column key the program writes for a file name ("FOO.ZIP" + blanks).
+std::string NameKey(std::string_view file_name);
+
+// Success when `after` is `before` followed by nothing but whole batch lines
+// (key + batch description + CR LF) whose keys are neither in `before` nor
+// repeated; the keys gained go to `gained`.
+::testing::AssertionResult GainedWholeBatchLines(const std::string& before,
+                                                 const std::string& after,
+                                                 std::vector<std::string>* gained = nullptr);
+
+// The upper-cased first 13 characters of every line that begins with a
+// character other than a blank or "-", as the program reads them.
+std::vector<std::string> ListedKeys(const std::string& files_bbs);
+
+// The line of the error-number screen for `number` during `stage`.
+std::string ErrorNumberLine(int number, std::string_view stage);
+
+bool RunningAsRoot();
+
+}  // namespace quorvell::testing
