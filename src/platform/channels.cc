@@ -8,16 +8,18 @@ namespace {
 
 constexpr int kBadFileNumber = kOtherDeviceFailure;
 
-// Whether the file's last line lacks its ending CR, read the way the text
-// reader reads it; only what follows the last end-of-file mark can be the
-// physical last line.
-bool LastLineUnended(std::string_view content) {
+// What has to be written after `content` so that the next line is read as a
+// line of its own: nothing when the physical last line (what follows the last
+// end-of-file mark) already ends, otherwise CR LF; after an LF, the reader
+// would keep a CR as part of the line, so a second CR is what ends it.
+std::string_view LineEndAfter(std::string_view content) {
   if (auto mark = content.find_last_of(kEndOfFileMark); mark != std::string_view::npos)
     content.remove_prefix(mark + 1);
-  if (content.empty()) return false;
+  if (content.empty()) return {};
   TextReader reader(InputFileOf(std::string(content)));
   while (!reader.AtEnd()) reader.ReadLine();
-  return !reader.last_line_ended();
+  if (reader.last_line_ended()) return {};
+  return content.back() == '\n' ? "\r\r\n" : "\r\n";
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ void LineAppender::AppendLine(std::string_view text) {
     while (kept > 0 && content[kept - 1] == kEndOfFileMark) --kept;
     marks_removed = content.size() - kept;
     if (marks_removed > 0) file_->TruncateTo(kept);
-    if (LastLineUnended(std::string_view(content).substr(0, kept))) bytes = "\r\n";
+    bytes = LineEndAfter(std::string_view(content).substr(0, kept));
     size_before = kept;
   }
   bytes.append(text);

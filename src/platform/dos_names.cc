@@ -41,6 +41,19 @@ std::string JoinHost(const std::string& root, const std::vector<std::string>& pa
   return path.empty() ? "/" : path;
 }
 
+// The current directory is a host path: only "/" separates its components
+// (a host folder's name may hold a backslash).
+std::vector<std::string> HostComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    if (slash != 0) parts.emplace_back(path.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
 // Applies "." and ".." to `parts`, never climbing above the start.
 void Walk(std::vector<std::string>& parts, const std::vector<std::string>& more) {
   for (const auto& part : more) {
@@ -111,7 +124,7 @@ std::variant<std::string, DosFault> DosNames::HostPath(std::string_view dos_name
     root = "/";
   } else {
     root = "/";
-    parts = SplitDosComponents(current_directory_);
+    parts = HostComponents(current_directory_);
   }
   Walk(parts, SplitDosComponents(dos_name));
 
@@ -140,7 +153,7 @@ std::string DosNames::DosForm(std::string_view dos_name) const {
     drive = std::string(1, AsciiUpper(dos_name[0]));
     dos_name.remove_prefix(2);
   } else if (dos_name.empty() || !IsSeparator(dos_name.front())) {
-    parts = SplitDosComponents(current_directory_);
+    parts = HostComponents(current_directory_);
   }
   Walk(parts, SplitDosComponents(dos_name));
   std::string form = drive + ":\\";

@@ -58,19 +58,22 @@ Text TextReader::ReadLine() {
   if (AtEnd()) Raise(kInputPastEnd);
   Text line;
   last_line_ended_ = false;
-  while (line.size() < kMaxLineRead) {
+  for (;;) {
     int next = Peek();
     if (next == -1 || next == kEndOfFileMark) return line;
-    Advance();
     char c = static_cast<char>(next);
+    // The ending CR is taken even when the line has filled the read, so that
+    // a line of exactly 255 characters does not leave an empty one behind.
     if (c == kCarriageReturn && (line.empty() || line.back() != kLineFeed)) {
+      Advance();
       last_line_ended_ = true;
       while (Peek() == kLineFeed) Advance();
       return line;
     }
+    if (line.size() == kMaxLineRead) return line;
+    Advance();
     line.push_back(c);
   }
-  return line;
 }
 
 }  // namespace quorvell
