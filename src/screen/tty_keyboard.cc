@@ -1,0 +1,103 @@
+#include "screen/tty_keyboard.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "failure/failure.h"
+#include "screen/terminal_restore.h"
+
+namespace quorvell {
+
+TtyKeyboard::TtyKeyboard(std::string device) : device_(std::move(device)) {}
+
+TtyKeyboard::~TtyKeyboard() {
+  RestoreModes();
+  if (fd_ >= 0) close(fd_);
+}
+
+bool TtyKeyboard::TryOpen() {
+  if (fd_ >= 0) return true;
+  // O_NOCTTY: a terminal opened here must never become our controlling one.
+  fd_ = open(device_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd_ >= 0 && !isatty(fd_)) {
+    close(fd_);
+    fd_ = -1;
+  }
+  return fd_ >= 0;
+}
+
+void TtyKeyboard::Bell() {
+  // The beep comes just before the first line is read, so the terminal is
+  // opened for it already; without one there is simply no sound.
+  if (!TryOpen()) return;
+  [[maybe_unused]] ssize_t written = write(fd_, "\a", 1);
+}
+
+void TtyKeyboard::EnterRawMode() {
+  if (raw_) return;
+  if (tcgetattr(fd_, &saved_) != 0) Fail();
+  cc_t erase = saved_.c_cc[VERASE];
+  decoder_.set_erase(erase == _POSIX_VDISABLE ? 0 : erase);
+
+  termios raw = saved_;
+  // Every key arrives as typed: no echo, no line editing, no signals from
+  // Ctrl-C or Ctrl-Z, no flow control, CR kept as CR. Output is untouched.
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | PARMRK);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // Armed first, so a signal in between still finds the modes to put back.
+  terminal_restore::Arm(terminal_restore::Owner::kKeyboard, fd_, saved_);
+  raw_ = true;
+  // TCSANOW keeps whatever was typed ahead.
+  if (tcsetattr(fd_, TCSANOW, &raw) != 0) Fail();
+}
+
+void TtyKeyboard::RestoreModes() {
+  if (!raw_) return;
+  tcsetattr(fd_, TCSANOW, &saved_);
+  raw_ = false;
+  terminal_restore::Disarm(terminal_restore::Owner::kKeyboard);
+}
+
+void TtyKeyboard::Fail() {
+  RestoreModes();
+  Raise(kDeviceIoError);
+}
+
+void TtyKeyboard::ReadAvailable() {
+  pollfd wanted{fd_, POLLIN, 0};
+  int timeout = decoder_.waiting() ? KeyDecoder::kEscapeWaitMilliseconds : -1;
+  int ready = poll(&wanted, 1, timeout);
+  if (ready < 0) {
+    if (errno == EINTR) return;
+    Fail();
+  }
+  if (ready == 0) {
+    decoder_.Timeout();
+    return;
+  }
+  unsigned char bytes[64];
+  ssize_t count = read(fd_, bytes, sizeof bytes);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // End of file or an error: the terminal has gone away.
+  if (count <= 0) Fail();
+  for (ssize_t i = 0; i < count; ++i) decoder_.Feed(bytes[i]);
+}
+
+Key TtyKeyboard::NextKey() {
+  if (!TryOpen()) Raise(kDeviceIoError);
+  for (;;) {
+    if (std::optional<Key> key = decoder_.Take()) {
+      if (key->kind == Key::Kind::kEnter) RestoreModes();
+      return *key;
+    }
+    EnterRawMode();
+    ReadAvailable();
+  }
+}
+
+}  // namespace quorvell
