@@ -1,0 +1,63 @@
+// A whole run on fakes: files held in memory, an interpreter that only
+// records its calls, the fake display and keyboard, and the run's state.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/file_service.h"
+#include "platform/interpreter.h"
+#include "run/run_state.h"
+#include "screen/screen.h"
+#include "support/screen_fakes.h"
+
+namespace quorvell::testing {
+
+// Files by the exact name the program opens them under (its channels pass
+// names upper-cased). A missing file raises 53 when opened for reading.
+class FakeFileService : public FileService {
+ public:
+  std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
+  std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
+
+  std::map<std::string, std::string> files;
+  // Opening one of these names raises its error number instead.
+  std::map<std::string, int> open_errors;
+  std::vector<std::string> opened_for_reading;
+  std::vector<std::string> opened_for_appending;
+  // Called with the name before each open is looked at.
+  std::function<void(const std::string& name)> on_open;
+};
+
+class FakeInterpreter : public CommandInterpreter {
+ public:
+  void Run(std::string_view program, std::string_view tail) override {
+    runs.push_back(std::string(program) + " " + std::string(tail));
+    if (on_run) on_run(tail);
+  }
+  std::vector<std::string> runs;
+  std::function<void(std::string_view tail)> on_run;
+};
+
+struct FakeRun {
+  FakeDisplay display;
+  ScriptedKeyboard keyboard;
+  Screen screen{display, keyboard};
+  FakeFileService files;
+  FakeInterpreter interpreter;
+  FixedEnvironment environment{{{"COMSPEC", "C:\\COMMAND.COM"}}};
+  RunState state{screen, files, interpreter, environment};
+
+  int Run(std::string_view command_tail);
+  // The row as shown, trailing blanks removed.
+  std::string Row(int row) const;
+};
+
+// The row's text without its trailing blanks.
+std::string TrimmedRow(const Screen& screen, int row);
+
+}  // namespace quorvell::testing
