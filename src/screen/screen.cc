@@ -93,9 +93,23 @@ void Screen::EraseLastTyped() {
 }
 
 Text Screen::ReadOperatorLine() {
-  Text typed;
   output_ = tracked_;
   cursor_visible_ = true;
+  try {
+    Text typed = EditTypedLine();
+    cursor_visible_ = false;
+    Changed();
+    return typed;
+  } catch (...) {
+    // A keyboard or display that fails must not leave the cursor showing
+    // on the error screen that follows.
+    cursor_visible_ = false;
+    throw;
+  }
+}
+
+Text Screen::EditTypedLine() {
+  Text typed;
   for (;;) {
     visible_cursor_ = output_;
     Changed();
@@ -127,8 +141,6 @@ Text Screen::ReadOperatorLine() {
         } else {
           tracked_ = {output_.row + 1, 0};
         }
-        cursor_visible_ = false;
-        Changed();
         return typed;
       case Key::Kind::kFunction:  // the soft-key texts are all empty
       case Key::Kind::kOther:

@@ -55,6 +55,8 @@ class Screen {
   void NextRow();
   void ScrollUp(int last_row);
   void EraseLastTyped();
+  // The editing keys up to Enter; the tracked cursor then goes below.
+  Text EditTypedLine();
   void Changed() { display_.Refresh(*this); }
 
   Display& display_;
