@@ -30,12 +30,34 @@ bool OpenAreaConfig(RunState& run) {
   }
 }
 
+void TryAgain(RunState& run) {
+  run.routine_name = stage::kTryAgain;
+  run.channels.Close(kConfigChannel);
+}
+
+// After a missing configuration file the area-file trap stays armed until the
+// next area arms it again; after area 99 that is through the summary. The
+// handler resumes at the last area's TRYAGAIN step, and the loop, being over,
+// leads to the summary once more.
+[[noreturn]] void ShowSummaryUnderAreaFileTrap(RunState& run) {
+  for (bool resumed = false;; resumed = true) {
+    try {
+      if (resumed) TryAgain(run);
+      ShowSummary(run);
+    } catch (const Failure& failure) {
+      RunHandler(run, [&] { AreaFileHandler(run, failure.number()); });
+    }
+  }
+}
+
 }  // namespace
 
 void SweepAreas(RunState& run) {
+  bool area_file_trap_armed = false;
   for (run.area_index = kFirstArea; run.area_index <= kLastArea; ++run.area_index) {
     run.routine_name = stage::kOpenSystem;
-    if (OpenAreaConfig(run)) {
+    area_file_trap_armed = !OpenAreaConfig(run);
+    if (!area_file_trap_armed) {
       // Back under the general trap.
       run.routine_name = stage::kCreateFileDir;
       run.area_path = ReadAreaPath(run.channels, kConfigChannel);
@@ -44,9 +66,9 @@ void SweepAreas(RunState& run) {
         MaintainArea(run);
       }
     }
-    run.routine_name = stage::kTryAgain;
-    run.channels.Close(kConfigChannel);
+    TryAgain(run);
   }
+  if (area_file_trap_armed) ShowSummaryUnderAreaFileTrap(run);
   ShowSummary(run);
 }
 
