@@ -45,7 +45,12 @@ void ReportUntrappedError(RunState& run, const Failure& failure) {
     screen.Locate(after.row + 1, after.column + 1);
   } catch (const Failure&) {
   }
-  EndRun(run, kExitFailure);
+  try {
+    EndRun(run, kExitFailure);
+  } catch (const Failure&) {
+    // A screen that keeps failing must not keep the run from ending.
+    throw RunEnded{kExitFailure};
+  }
 }
 
 }  // namespace quorvell
