@@ -81,6 +81,8 @@ struct TornWrite {
   std::size_t lines_kept;    // of those the run appended before the fault
 };
 
+void PrintTo(const TornWrite& c, std::ostream* out) { *out << c.plan; }
+
 class FaultyWrites : public ::testing::TestWithParam<TornWrite> {};
 
 TEST_P(FaultyWrites, CutTheLineBackAndKeepTheOnesBefore) {
@@ -131,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         // when that line cannot be written.
         TornWrite{"append-write:1:partial", 61, "OLD.ZIP      Old line\r\n\x1a", 0},
         TornWrite{"append-write:1:full", 61, "OLD.ZIP      Old line\r\n\x1a\x1a\x1a", 0},
-        TornWrite{"append-write:2:eio", 57, "OLD.ZIP      Old line\r\n\x1a", 1}));
+        TornWrite{"append-write:2:eio", 57, "OLD.ZIP      Old line\r\n\x1a", 1}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace quorvell::testing

@@ -29,6 +29,8 @@ struct HandlerFault {
   bool second_config_is_folder = false;
 };
 
+void PrintTo(const HandlerFault& c, std::ostream* out) { *out << c.what; }
+
 class ErrorInsideHandler : public ::testing::TestWithParam<HandlerFault> {};
 
 TEST_P(ErrorInsideHandler, EndsWithTheUntrappedErrorReport) {

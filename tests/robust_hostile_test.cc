@@ -192,6 +192,8 @@ std::vector<HostileListing> HostileListings() {
   };
 }
 
+void PrintTo(const HostileListing& c, std::ostream* out) { *out << c.what; }
+
 class HostileFilesBbs : public ::testing::TestWithParam<HostileListing> {};
 
 // After the run, the file must be its old bytes (at most the end-of-file
@@ -318,6 +320,8 @@ struct CutListing {
   const char* stage;                   // or the name that cannot be found
   int lines_added = 0;                 // to FILES.BBS, whatever the ending
 };
+
+void PrintTo(const CutListing& c, std::ostream* out) { *out << c.what; }
 
 class HostileDirectoryListing : public ::testing::TestWithParam<CutListing> {};
 
