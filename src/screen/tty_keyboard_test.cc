@@ -24,7 +24,7 @@ class PseudoTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     near_ = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(near_, 0);
+    if (near_ < 0) GTEST_SKIP() << "no pseudo-terminals here";
     ASSERT_EQ(grantpt(near_), 0);
     ASSERT_EQ(unlockpt(near_), 0);
     far_name_ = ptsname(near_);
