@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Writes the seed inputs of the fuzz targets into the folders beside this
+# script. The seeds are committed; run this again after changing it.
+set -euo pipefail
+cd "$(dirname "$0")"
+mkdir -p text_line dir_line listing_keys
+
+# A DIR entry line: name, extension, size (or <DIR>), date, time.
+entry() { printf '%-8s %-3s%9s  %8s  %6s' "$@"; }
+
+# text_line: the first byte is the size of the reads the file hands out.
+settings=$(printf 'ABCDEFGHIJKLMNOPQRSTUVWXYZ%.0s' {1..7} | head -c 164)
+{
+  printf '\100%s%s' "$settings" 'C:\FILES\UPLOAD'
+  printf '\0%.0s' {1..25}
+  printf 'AREA-TRAILER\r\n\1\2\3'
+} >text_line/area-record
+{
+  printf '\7'
+  printf '%s\r\n' 'GOLF.ZIP     Eighteen holes of ASCII golf' \
+    '             (needs a colour screen)' '-------------------------------' \
+    'NOTES.TXT    Notes from the sysop'
+  printf 'ODD.TXT      a line feed\n\r stays\r\n\n\nLAST.ZIP     unended\032junk'
+} >text_line/files-bbs
+{
+  printf '\3'
+  printf 'L%.0s' {1..300}
+  printf '\r\n\r\r\ntail without an end'
+} >text_line/long-line
+{
+  printf '\0'
+  printf '%s\r\n' '' ' Volume in drive C has no label' ' Directory of  C:\FILES' '' \
+    "$(entry . '' ' <DIR>   ' ' 1-05-94' '12:00a')" "$(entry GOLF ZIP 1234 11-30-93 ' 3:04p')" \
+    "$(printf '%9d File(s) %9d bytes free' 2 1048576)"
+} >text_line/dir-listing
+
+# dir_line: one listing line each, without its line end, in the DIR layout.
+entry GOLF ZIP 1234 11-30-93 ' 3:04p' >dir_line/entry
+entry README '' 99 ' 1-05-94' '12:00a' >dir_line/no-extension
+entry ABCDEFGH TXT 512 ' 2-14-92' '10:15a' >dir_line/full-name
+entry OLD '' ' <DIR>   ' ' 1-05-94' '12:00a' >dir_line/folder
+printf '%9d File(s) %9d bytes free' 12 1234567 >dir_line/summary
+printf '%s' 'NOBLANKS' >dir_line/no-blank
+
+# listing_keys: FILES.BBS lines, "%%", probes.
+printf '%s\n' 'GOLF.ZIP     Eighteen holes' '             (continued)' '- comment' '' \
+  'notes.txt    lower case' 'FOO.ZIP Short gap' 'BARE.ZIP' '%%' 'GOLF.ZIP' 'NOTES.TXT' \
+  'FOO.ZIP' 'BARE.ZIP' 'NEW.ARC' 'FILES.BBS' 'DIR.BBS' >listing_keys/listing
+printf '%s\n' 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' 'AB.ZIP       x' '%%' 'NOPQRSTUVWXYZ' 'ZIP       xAB' \
+  >listing_keys/straddling
+printf '%s\n' 'x2600' 'FILE0001.ZIP Some description' '%%' 'FILE0001.ZIP' 'FILE0002.ZIP' \
+  >listing_keys/text-limit

@@ -1,0 +1,182 @@
+// Fuzzes the DOS text-line reader, the line appender and the area path taken
+// from a configuration record, checking the reading rules on any bytes.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "area/area_config.h"
+#include "failure/failure.h"
+#include "platform/channels.h"
+#include "platform/text_reader.h"
+
+namespace {
+
+using quorvell::Failure;
+using quorvell::Text;
+
+constexpr char kCr = 13;
+constexpr char kLf = 10;
+
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+// Hands the bytes out in reads of at most `step` bytes, so that the reader's
+// refills land anywhere inside a line or a line end.
+class ChunkedInput : public quorvell::InputFile {
+ public:
+  ChunkedInput(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    std::size_t n = std::min({size, step_, bytes_.size() - at_});
+    std::memcpy(buffer, bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t step_;
+  std::size_t at_ = 0;
+};
+
+class MemoryOutput : public quorvell::OutputFile {
+ public:
+  explicit MemoryOutput(std::string& bytes) : bytes_(bytes) {}
+  std::uint64_t Size() override { return bytes_.size(); }
+  std::string ReadFrom(std::uint64_t offset) override { return bytes_.substr(offset); }
+  std::optional<quorvell::DosFault> Write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return std::nullopt;
+  }
+  void TruncateTo(std::uint64_t size) override { bytes_.resize(size); }
+
+ private:
+  std::string& bytes_;
+};
+
+class OneFileService : public quorvell::FileService {
+ public:
+  explicit OneFileService(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::unique_ptr<quorvell::InputFile> OpenForReading(std::string_view) override {
+    return quorvell::InputFileOf(bytes_);
+  }
+  std::unique_ptr<quorvell::OutputFile> OpenForAppending(std::string_view) override {
+    std::abort();
+  }
+
+ private:
+  std::string bytes_;
+};
+
+struct ReadResult {
+  std::vector<Text> lines;
+  bool last_line_ended = false;
+};
+
+// Reads every line and checks each against the bytes: nothing is lost,
+// duplicated or reordered, and each line ends where the rules say it may.
+ReadResult ReadAndCheck(const std::string& bytes, std::size_t step) {
+  quorvell::TextReader reader(std::make_unique<ChunkedInput>(bytes, step));
+  std::string_view text(bytes);
+  text = text.substr(0, std::min(text.size(), text.find(quorvell::kEndOfFileMark)));
+  std::size_t at = 0;
+  ReadResult result;
+  while (!reader.AtEnd()) {
+    Check(at < text.size());
+    Text line = reader.ReadLine();
+    Check(line.size() <= quorvell::kMaxLineRead);
+    Check(text.substr(at, line.size()) == line);
+    at += line.size();
+    for (std::size_t i = 0; i < line.size(); ++i)
+      if (line[i] == kCr) Check(i > 0 && line[i - 1] == kLf);
+    if (reader.last_line_ended()) {
+      Check(at < text.size() && text[at] == kCr);
+      Check(line.empty() || line.back() != kLf);
+      ++at;
+      while (at < text.size() && text[at] == kLf) ++at;
+    } else {
+      // Cut at the read limit, or at the end of the text.
+      Check(line.size() == quorvell::kMaxLineRead || at == text.size());
+    }
+    result.lines.push_back(std::move(line));
+    result.last_line_ended = reader.last_line_ended();
+  }
+  Check(at == text.size());
+  try {
+    reader.ReadLine();
+    Check(false);
+  } catch (const Failure& failure) {
+    Check(failure.number() == quorvell::kInputPastEnd);
+  }
+  return result;
+}
+
+// The path is what precedes the first NUL in the window at offsets 164..202.
+void CheckAreaPath(const std::string& bytes, const ReadResult& read) {
+  OneFileService files(bytes);
+  quorvell::Channels channels(files);
+  Text path;
+  int error = 0;
+  try {
+    channels.OpenForReading(1, "SYSTEM.BBS");
+    path = quorvell::ReadAreaPath(channels, 1);
+  } catch (const Failure& failure) {
+    error = failure.number();
+  }
+  if (read.lines.empty()) {
+    Check(error == quorvell::kInputPastEnd);
+    return;
+  }
+  const Text& record = read.lines.front();
+  Text again;
+  int error_again = 0;
+  try {
+    again = quorvell::AreaPathOfRecordLine(record);
+  } catch (const Failure& failure) {
+    error_again = failure.number();
+  }
+  Check(error == error_again && path == again);
+  std::string_view window =
+      std::string_view(record).substr(std::min<std::size_t>(record.size(), 164), 39);
+  std::size_t nul = window.find('\0');
+  if (nul == std::string_view::npos) {
+    Check(error == quorvell::kIllegalFunctionCall);
+  } else {
+    Check(error == 0 && path == window.substr(0, nul) && path.size() <= 38);
+  }
+}
+
+// An appended line is read back as the file's last line, whatever the file
+// held before, unless an end-of-file mark in the middle hides it (as on DOS).
+void CheckAppend(const std::string& bytes, std::size_t step) {
+  std::string file = bytes;
+  quorvell::LineAppender appender(std::make_unique<MemoryOutput>(file));
+  appender.AppendLine("NEW.ZIP      appended");
+  appender.AppendLine("SECOND.ZIP   appended");
+  std::string_view kept(bytes);
+  while (!kept.empty() && kept.back() == quorvell::kEndOfFileMark) kept.remove_suffix(1);
+  if (kept.find(quorvell::kEndOfFileMark) != std::string_view::npos) return;
+  ReadResult read = ReadAndCheck(file, step);
+  Check(read.lines.size() >= 2 && read.last_line_ended);
+  Check(read.lines[read.lines.size() - 2] == "NEW.ZIP      appended");
+  Check(read.lines.back() == "SECOND.ZIP   appended");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  // The first byte sets the size of the reads the file hands out.
+  std::size_t step = data[0] == 0 ? 65536 : data[0];
+  std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  ReadResult read = ReadAndCheck(bytes, step);
+  CheckAreaPath(bytes, read);
+  CheckAppend(bytes, step);
+  return 0;
+}
