@@ -68,8 +68,10 @@ for signal in INT TERM; do
   printf '%s' "$old_lines" >"$listing"
   tmx send-keys -t robust "clear; sh '$work/run.sh' '$program'" Enter
   wait_for 'Please Enter a File Description for C:\\AREA\\ALPHA.ZIP\|^STATUS=' 100
-  pane | grep -q 'Please Enter a File Description' ||
+  if ! pane | grep -q 'Please Enter a File Description'; then
+    pane
     skip "the terminal shows no description prompt (no live terminal backend yet?)"
+  fi
   tmx send-keys -t robust -l "Typed before SIG$signal"
   tmx send-keys -t robust Enter
   wait_for 'Please Enter a File Description for C:\\AREA\\BETA.ZIP' 100 ||
