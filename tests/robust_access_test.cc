@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/board.h"
@@ -15,7 +16,21 @@ namespace {
 
 constexpr const char* kAppendStage = "OPEN FILES.BBS #2";
 constexpr uid_t kNobody = 65534;
-constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
+// The full name of a program on the PATH, or nothing.
+std::string OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string candidate = folders.substr(start, end - start) + "/" + program;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
 
 // Area 1 takes new lines; area 2 holds new files and a FILES.BBS that must
 // not change; area 3 is never reached.
@@ -58,7 +73,8 @@ struct TwoAreaBoard {
 
 TEST(AccessDenied, ReadOnlyFilesBbsForAnOrdinaryUser) {
   if (!RunningAsRoot()) GTEST_SKIP() << "needs root to run the program as another user";
-  if (access(kSetpriv, X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
+  std::string setpriv = OnPath("setpriv");
+  if (setpriv.empty()) GTEST_SKIP() << "setpriv is not installed";
   TwoAreaBoard t;
   namespace fs = std::filesystem;
   // The binaries go into the board's folder, so that the other user can
@@ -86,14 +102,14 @@ TEST(AccessDenied, ReadOnlyFilesBbsForAnOrdinaryUser) {
   std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
   std::vector<std::string> help = as_nobody;
   help.insert(help.end(), {bin + "/quorv200", "/H"});
-  RunResult reachable = testing::Run(kSetpriv, help, options);
+  RunResult reachable = testing::Run(setpriv, help, options);
   if (reachable.exit_status != 0)
     GTEST_SKIP() << "the other user cannot run the program from " << t.board.root() << ": "
                  << reachable.errors;
 
   std::vector<std::string> batch = as_nobody;
   batch.insert(batch.end(), {bin + "/quorv200", "/B"});
-  RunResult run = testing::Run(kSetpriv, batch, options);
+  RunResult run = testing::Run(setpriv, batch, options);
 
   t.ExpectEndedOnAccessError(run);
   t.ExpectFirstAreaDone();
