@@ -11,6 +11,16 @@ constexpr std::array<std::string_view, 4> kExcludedKeys = {
 
 ListingKeys::ListingKeys() { text_.reserve(kMaxTextLength); }
 
+ListingKeys::ListingKeys(const ListingKeys& other) : ListingKeys() { text_ = other.text_; }
+
+ListingKeys& ListingKeys::operator=(const ListingKeys& other) {
+  if (this != &other) {
+    Clear();
+    text_ = other.text_;
+  }
+  return *this;
+}
+
 void ListingKeys::Clear() {
   text_.clear();
   windows_.clear();

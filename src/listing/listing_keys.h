@@ -14,6 +14,9 @@ inline constexpr std::size_t kNameKeyLength = 13;
 class ListingKeys {
  public:
   ListingKeys();
+  // The index holds views into its own text, so a copy builds its own.
+  ListingKeys(const ListingKeys& other);
+  ListingKeys& operator=(const ListingKeys& other);
 
   void Clear();
   // Adds the key of a name line; error 14 when the key text would pass

@@ -1,0 +1,204 @@
+#include "listing/listing_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "failure/failure.h"
+#include "listing/maintain_area.h"
+#include "support/run_fakes.h"
+
+namespace quorvell {
+namespace {
+
+// The number of the Failure that `action` raises, 0 when it raises none.
+int ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+ListingKeys KeysOf(std::initializer_list<std::string_view> name_lines) {
+  ListingKeys keys;
+  for (std::string_view line : name_lines) keys.AddNameLine(line);
+  return keys;
+}
+
+// The keys of a FILES.BBS with these bytes, read the way an area reads it.
+Text KeyTextOfFilesBbs(const std::string& bytes) {
+  testing::FakeRun fake;
+  fake.files.files["C:\\FILES\\FILES.BBS"] = bytes;
+  fake.state.area_path = "C:\\FILES";
+  ReadListingKeys(fake.state);
+  return fake.state.listing_keys.text();
+}
+
+TEST(ListingKeys, EachNameLineGivesItsFirst13CharactersUpperCased) {
+  struct Case {
+    const char* line;
+    const char* key_text;
+  } cases[] = {
+      {"FOO.ZIP      A chess game", "FOO.ZIP      "},
+      // One blank before the description: the key runs into it.
+      {"FOO.ZIP A chess game", "FOO.ZIP A CHE"},
+      {"FOO.ZIP", "FOO.ZIP"},
+      {"foo.zip      lower case", "FOO.ZIP      "},
+      {"ABCDEFGH.TXT x", "ABCDEFGH.TXT "},
+      {"r\xe9sum\xe9.txt   only a to z change", "R\xe9SUM\xe9.TXT   "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeysOf({c.line}).text(), c.key_text) << c.line;
+}
+
+TEST(ListingKeys, ANameIsKnownOnlyWhenItsWhole13ColumnKeyOccurs) {
+  struct Case {
+    const char* name_line;
+    const char* name_key;
+    bool is_new;
+  } cases[] = {
+      {"FOO.ZIP      A chess game", "FOO.ZIP      ", false},
+      {"foo.zip      lower case in the listing", "FOO.ZIP      ", false},
+      {"FOO.ZIP A chess game", "FOO.ZIP      ", true},
+      {"FOO.ZIP", "FOO.ZIP      ", true},
+      {"FOO.ZIP      ", "FOO.ZI       ", true},
+      {"ABCDEFGH.TXT described", "ABCDEFGH.TXT ", false},
+      {"README.      no extension", "README.      ", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsNewFile(KeysOf({c.name_line}), c.name_key), c.is_new) << c.name_line;
+}
+
+TEST(ListingKeys, AMatchMayStraddleTwoKeys) {
+  // Keys are not separated, so "READ" and "ME.TXT" together make README.TXT.
+  ListingKeys keys = KeysOf({"READ", "ME.TXT       split over two lines"});
+  EXPECT_EQ(keys.text(), "README.TXT       ");
+  EXPECT_FALSE(IsNewFile(keys, "README.TXT   "));
+  // The end of one full key and the start of the next.
+  ListingKeys full = KeysOf({"AAAAAAAA.ZIP desc", "BBB.ZIP      desc"});
+  EXPECT_EQ(full.text(), "AAAAAAAA.ZIP BBB.ZIP      ");
+  EXPECT_FALSE(IsNewFile(full, "ZIP BBB.ZIP  "));
+  EXPECT_TRUE(IsNewFile(full, "ZIP BBB.ZIP X"));
+}
+
+TEST(ListingKeys, TheBoardsOwnFilesAreNeverNew) {
+  ListingKeys empty;
+  for (const char* key : {"FILES.BBS    ", "FILECHEK.IDX ", "FILES.BAK    ", "DIR.BBS      "})
+    EXPECT_FALSE(IsNewFile(empty, key)) << key;
+  // Only those exact keys; their neighbours are ordinary files.
+  for (const char* key : {"FILES.BB     ", "FILES.TXT    ", "DIR.BAK      ", "FILECHEK.ID  ",
+                          "DIR.BBS     X", "FILES.BBS   X"})
+    EXPECT_TRUE(IsNewFile(empty, key)) << key;
+}
+
+TEST(ListingKeys, ReadingFilesBbsSkipsContinuationCommentAndEmptyLines) {
+  EXPECT_EQ(KeyTextOfFilesBbs("FOO.ZIP      A game\r\n"
+                              "             with a second line\r\n"
+                              " one blank in front\r\n"
+                              "-------- a comment --------\r\n"
+                              "\r\n"
+                              "bar.arc      lower case\r\n"
+                              "BAZ\r\n"),
+            "FOO.ZIP      BAR.ARC      BAZ");
+}
+
+TEST(ListingKeys, ReadingFilesBbsFollowsTheTextLineRules) {
+  struct Case {
+    std::string bytes;
+    Text key_text;
+  } cases[] = {
+      {"", ""},
+      {"\x1a" "FOO.ZIP      after the end mark\r\n", ""},
+      {"FOO.ZIP      x\r\n\x1a" "BAR.ZIP      hidden\r\n", "FOO.ZIP      "},
+      {"FOO.ZIP      no line end", "FOO.ZIP      "},
+      // A line feed alone does not end a line.
+      {"FOO.ZIP\nBAR.ZIP      x\r\n", "FOO.ZIP\nBAR.Z"},
+      {std::string("A\0B.ZIP      nul\r\n", 18), std::string("A\0B.ZIP      ", 13)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeyTextOfFilesBbs(c.bytes), c.key_text) << c.bytes;
+}
+
+TEST(ListingKeys, AnEmptyListingMakesEveryOrdinaryFileNew) {
+  ListingKeys keys;
+  keys.AddNameLine("FOO.ZIP      to be forgotten");
+  keys.Clear();
+  EXPECT_EQ(keys.text(), "");
+  EXPECT_TRUE(IsNewFile(keys, "FOO.ZIP      "));
+  EXPECT_TRUE(IsNewFile(keys, "~~~~~~~~.~~~ "));
+}
+
+TEST(ListingKeys, KeyTextStopsAt32767CharactersWithError14) {
+  ListingKeys keys;
+  for (int i = 0; i < 2520; ++i) keys.AddNameLine("ABCDEFGH.ZIP a file");  // 32,760
+  keys.AddNameLine("LAST.ZI");                                            // 32,767
+  EXPECT_EQ(keys.text().size(), kMaxTextLength);
+  EXPECT_EQ(ErrorOf([&] { keys.AddNameLine("X"); }), kOutOfTextSpace);
+  EXPECT_EQ(keys.text().size(), kMaxTextLength);
+  EXPECT_FALSE(IsNewFile(keys, "H.ZIP LAST.ZI"));
+}
+
+TEST(ListingKeys, AFilesBbsWithTooManyNameLinesFailsWithError14) {
+  std::string bytes;
+  for (int i = 0; i < 2600; ++i) bytes += "F" + std::to_string(10000 + i) + ".ZIP   a file\r\n";
+  EXPECT_EQ(ErrorOf([&] { KeyTextOfFilesBbs(bytes); }), kOutOfTextSpace);
+}
+
+TEST(ListingKeys, ACopyAnswersOnItsOwn) {
+  auto copy = std::make_unique<ListingKeys>(KeysOf({"FOO.ZIP      x"}));
+  {
+    ListingKeys original = KeysOf({"BAR.ZIP      x"});
+    EXPECT_TRUE(original.Contains("BAR.ZIP      "));
+    *copy = original;
+  }
+  EXPECT_TRUE(copy->Contains("BAR.ZIP      "));
+  EXPECT_FALSE(copy->Contains("FOO.ZIP      "));
+  ListingKeys moved_into = std::move(*copy);
+  copy.reset();
+  moved_into.AddNameLine("BAZ.ZIP      x");
+  EXPECT_TRUE(moved_into.Contains("ZIP      BAZ."));
+}
+
+// The index must say exactly what a plain substring search says, however the
+// key text grew and whatever the key's length.
+TEST(ListingKeys, ContainsAgreesWithAPlainSubstringSearch) {
+  std::mt19937 random(20240611);
+  // A small alphabet, so that keys often occur, straddling ones included.
+  constexpr std::string_view kAlphabet = "AB .";
+  auto random_text = [&](std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text.push_back(kAlphabet[random() % kAlphabet.size()]);
+    return text;
+  };
+  int found = 0, checked = 0;
+  for (int round = 0; round < 200; ++round) {
+    ListingKeys keys;
+    int lines = static_cast<int>(random() % 40);
+    for (int line = 0; line < lines; ++line) {
+      keys.AddNameLine(random_text(1 + random() % 20));
+      // Queries between additions exercise the index as it catches up.
+      for (int query = 0; query < 5; ++query) {
+        std::string key;
+        const Text& text = keys.text();
+        if (random() % 2 == 0 && !text.empty()) {
+          std::size_t length = 1 + random() % 16;
+          std::size_t start = random() % text.size();
+          key = text.substr(start, length);
+        } else {
+          key = random_text(1 + random() % 16);
+        }
+        bool expected = text.find(key) != std::string::npos;
+        ASSERT_EQ(keys.Contains(key), expected) << "text [" << text << "] key [" << key << "]";
+        found += expected;
+        ++checked;
+      }
+    }
+  }
+  // Both answers must have been exercised.
+  EXPECT_GT(found, checked / 10);
+  EXPECT_LT(found, checked - checked / 10);
+}
+
+}  // namespace
+}  // namespace quorvell
