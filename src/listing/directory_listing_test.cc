@@ -1,0 +1,88 @@
+#include "listing/directory_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "failure/failure.h"
+#include "support/run_fakes.h"
+
+namespace quorvell {
+namespace {
+
+using testing::FakeRun;
+
+// The number of the Failure that `action` raises, 0 when it raises none.
+int ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+TEST(DirectoryListing, OnlyPathsThatStayOneWordAreSafe) {
+  for (const char* path : {"C:\\FILES\\GAMES", "C:", "\\srv\\bbs\\files", "/srv/bbs/files",
+                           "..\\FILES", "C:\\FILES~1\\A-B_C.D$", "C:\\\xe9T\xe9", "c:/x/y"})
+    EXPECT_TRUE(IsSafeCommandPath(path)) << path;
+  for (std::string path : {"C:\\MY FILES", "C:\\A>B", "C:\\A<B", "C:\\A|B", "C:\\A\"B",
+                           "C:\\A+B", "C:\\A=B", "C:\\A;B", "C:\\A,B", "C:\\A[B", "C:\\A]B",
+                           "C:\\*", "C:\\FILE?", "C:\\A\tB", "C:\\A\x7f", "C:\\A\x1b[2J"})
+    EXPECT_FALSE(IsSafeCommandPath(path)) << path;
+  EXPECT_FALSE(IsSafeCommandPath(std::string("C:\\A\0B", 6)));
+}
+
+TEST(DirectoryListing, RunsDirThroughComspecIntoTheListingFile) {
+  FakeRun fake;
+  ListAreaFolder(fake.state, "C:\\FILES\\GAMES");
+  EXPECT_EQ(fake.interpreter.runs,
+            std::vector<std::string>{"C:\\COMMAND.COM /C dir C:\\FILES\\GAMES > ~~~~~~~~.~~~"});
+}
+
+TEST(DirectoryListing, ComspecIsTakenAfterItsLeadingBlanks) {
+  struct Case {
+    std::optional<std::string> comspec;
+    int error;
+    const char* run;
+  } cases[] = {
+      {"   C:\\DOS\\COMMAND.COM", 0, "C:\\DOS\\COMMAND.COM /C dir C:\\FILES > ~~~~~~~~.~~~"},
+      {"/usr/bin/doscmd ", 0, "/usr/bin/doscmd  /C dir C:\\FILES > ~~~~~~~~.~~~"},
+      {"", kIllegalFunctionCall, nullptr},
+      {"    ", kIllegalFunctionCall, nullptr},
+      // The name is matched exactly, in capitals.
+      {std::nullopt, kIllegalFunctionCall, nullptr},
+  };
+  for (const auto& c : cases) {
+    FakeRun fake;
+    fake.environment = FixedEnvironment(
+        c.comspec ? std::map<std::string, std::string>{{"COMSPEC", *c.comspec}}
+                  : std::map<std::string, std::string>{{"comspec", "C:\\COMMAND.COM"}});
+    EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, "C:\\FILES"); }), c.error)
+        << c.comspec.value_or("(unset)");
+    std::vector<std::string> expected_runs;
+    if (c.run) expected_runs.push_back(c.run);
+    EXPECT_EQ(fake.interpreter.runs, expected_runs);
+  }
+}
+
+TEST(DirectoryListing, AnUnsafePathIsPathNotFoundAndStartsNothing) {
+  for (const char* path : {"C:\\MY FILES", "C:\\X>C:\\SYSTEM.BBS", "C:\\X|DEL", "C:\\X;Y"}) {
+    FakeRun fake;
+    EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, path); }), kPathNotFound) << path;
+    EXPECT_TRUE(fake.interpreter.runs.empty()) << path;
+  }
+  // The path is looked at before COMSPEC.
+  FakeRun fake;
+  fake.environment = FixedEnvironment();
+  EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, "C:\\A B"); }), kPathNotFound);
+}
+
+TEST(DirectoryListing, StartFailuresOfTheInterpreterComeThrough) {
+  FakeRun fake;
+  fake.interpreter.on_run = [](std::string_view) { Raise(kOutOfMemory); };
+  EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, "C:\\FILES"); }), kOutOfMemory);
+}
+
+}  // namespace
+}  // namespace quorvell

@@ -1,0 +1,203 @@
+#include "listing/maintain_area.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "failure/failure.h"
+#include "failure/stages.h"
+#include "support/run_fakes.h"
+
+namespace quorvell {
+namespace {
+
+using testing::FakeRun;
+using testing::TrimmedRow;
+
+constexpr char kFilesBbs[] = "C:\\FILES\\FILES.BBS";
+constexpr char kListingFile[] = "~~~~~~~~.~~~";
+constexpr char kNewEntry[] = "NEW      ZIP       200   1-05-94   3:04p";
+
+// One area, C:\FILES, with this FILES.BBS and an interpreter that lists the
+// header and these entry lines; channel 1 open as the sweep leaves it.
+struct Area {
+  explicit Area(std::string files_bbs, std::vector<std::string> entries = {},
+                RunMode mode = RunMode::kBatch) {
+    fake.files.files[kFilesBbs] = std::move(files_bbs);
+    fake.files.files["SYSTEM1.BBS"] = "the area's configuration";
+    ListingWillBe(entries);
+    fake.state.area_path = "C:\\FILES";
+    fake.state.run_mode = mode;
+    fake.state.channels.OpenForReading(1, "system1.bbs");
+  }
+
+  void ListingWillBe(const std::vector<std::string>& entries) {
+    std::string listing =
+        "\r\n Volume in drive C has no label\r\n Directory of  C:\\FILES\r\n\r\n";
+    for (const auto& line : entries) listing += line + "\r\n";
+    fake.interpreter.on_run = [this, listing](std::string_view) {
+      fake.files.files[kListingFile] = listing;
+    };
+  }
+
+  // The error number MaintainArea ends with, 0 when it returns.
+  int Maintain() {
+    try {
+      MaintainArea(fake.state);
+    } catch (const Failure& failure) {
+      return failure.number();
+    }
+    return 0;
+  }
+
+  const std::string& files_bbs() { return fake.files.files[kFilesBbs]; }
+
+  FakeRun fake;
+};
+
+TEST(MaintainArea, AppendsEachNewFileInListingOrder) {
+  Area area("OLD.ZIP      already here\r\n",
+            {"OLD      ZIP       100   1-05-94   3:04p", kNewEntry,
+             "GAMES        <DIR>       1-05-94   3:04p",
+             "FILES    BBS        30   1-05-94   3:04p",
+             "README             300   1-05-94   3:04p",
+             "        5 File(s)     123456 bytes free"});
+  EXPECT_EQ(area.Maintain(), 0);
+  EXPECT_EQ(area.files_bbs(),
+            "OLD.ZIP      already here\r\n"
+            "NEW.ZIP      No description given at upload\r\n"
+            "README.      No description given at upload\r\n");
+  EXPECT_EQ(area.fake.state.new_file_count, 2);
+  EXPECT_EQ(area.fake.state.routine_name, stage::kCloseFiles);
+  for (int channel = 1; channel <= 3; ++channel)
+    EXPECT_FALSE(area.fake.state.channels.IsOpen(channel)) << channel;
+}
+
+TEST(MaintainArea, OpensItsFilesUnderTheNamesItRecords) {
+  Area area("", {kNewEntry});
+  area.fake.state.area_path = "c:\\files\\";
+  EXPECT_EQ(area.Maintain(), 0);
+  EXPECT_EQ(area.fake.state.area_path, "c:\\files");
+  EXPECT_EQ(area.fake.interpreter.runs,
+            std::vector<std::string>{"C:\\COMMAND.COM /C dir c:\\files > ~~~~~~~~.~~~"});
+  EXPECT_EQ(area.fake.files.opened_for_reading,
+            (std::vector<std::string>{"SYSTEM1.BBS", kFilesBbs, kListingFile}));
+  EXPECT_EQ(area.fake.files.opened_for_appending, std::vector<std::string>{kFilesBbs});
+  EXPECT_EQ(area.fake.state.opened_file_name, "c:\\files\\files.bbs");
+}
+
+TEST(MaintainArea, OnlyOneTrailingBackslashGoes) {
+  struct Case {
+    const char* area_path;
+    const char* kept;
+  } cases[] = {{"C:\\", "C:"}, {"C:\\FILES\\\\", "C:\\FILES\\"}, {"C:\\FILES", "C:\\FILES"}};
+  for (const auto& c : cases) {
+    FakeRun fake;
+    fake.state.area_path = c.area_path;
+    fake.files.files[UpperCase(std::string(c.kept) + "\\files.bbs")] = "";
+    fake.interpreter.on_run = [&](std::string_view) {
+      fake.files.files[kListingFile] = "\r\n\r\n\r\n\r\n";
+    };
+    MaintainArea(fake.state);
+    EXPECT_EQ(fake.state.area_path, c.kept);
+    EXPECT_EQ(fake.interpreter.runs.at(0),
+              "C:\\COMMAND.COM /C dir " + std::string(c.kept) + " > ~~~~~~~~.~~~");
+  }
+}
+
+TEST(MaintainArea, FailuresNameTheStageAndTheFileOfTheMoment) {
+  struct Case {
+    const char* what;
+    std::function<void(Area&)> arrange;
+    int error;
+    const char* stage;
+    const char* opened_file_name;
+  } cases[] = {
+      {"no FILES.BBS", [](Area& a) { a.fake.files.files.erase(kFilesBbs); }, kFileNotFound,
+       stage::kOpenFilesBbs, "C:\\FILES\\files.bbs"},
+      {"no listing written",
+       [](Area& a) { a.fake.interpreter.on_run = [](std::string_view) {}; }, kFileNotFound,
+       stage::kOpenNewFile, kListingFile},
+      {"a short listing",
+       [](Area& a) {
+         a.fake.interpreter.on_run = [&a](std::string_view) {
+           a.fake.files.files[kListingFile] = "\r\n Volume in drive C has no label\r\n";
+         };
+       },
+       kInputPastEnd, stage::kOpenNewFile, kListingFile},
+      {"FILES.BBS that cannot be appended to",
+       [](Area& a) {
+         a.fake.files.on_open = [&a](const std::string&) {
+           if (!a.fake.files.opened_for_appending.empty()) Raise(kPathFileAccessError);
+         };
+       },
+       kPathFileAccessError, stage::kOpenFilesBbsForAppending, "C:\\FILES\\files.bbs"},
+      {"an empty line before any entry", [](Area& a) { a.ListingWillBe({"", kNewEntry}); },
+       kIllegalFunctionCall, stage::kOpenFilesBbsForAppending, "C:\\FILES\\files.bbs"},
+      {"an empty line after an appended entry", [](Area& a) { a.ListingWillBe({kNewEntry, ""}); },
+       kIllegalFunctionCall, stage::kPrintBatch, "C:\\FILES\\files.bbs"},
+      {"an unsafe path", [](Area& a) { a.fake.state.area_path = "C:\\MY FILES"; },
+       kPathNotFound, stage::kCreateNewFile, ""},
+      {"COMSPEC not set", [](Area& a) { a.fake.environment = FixedEnvironment(); },
+       kIllegalFunctionCall, stage::kCreateNewFile, ""},
+  };
+  for (const auto& c : cases) {
+    Area area("OLD.ZIP      x\r\n");
+    c.arrange(area);
+    EXPECT_EQ(area.Maintain(), c.error) << c.what;
+    EXPECT_EQ(area.fake.state.routine_name, c.stage) << c.what;
+    EXPECT_EQ(area.fake.state.opened_file_name, c.opened_file_name) << c.what;
+  }
+}
+
+TEST(MaintainArea, AnEntryAppendedBeforeAFailureStays) {
+  Area area("", {kNewEntry, "NOBLANK"});
+  EXPECT_EQ(area.Maintain(), kIllegalFunctionCall);
+  EXPECT_EQ(area.files_bbs(), "NEW.ZIP      No description given at upload\r\n");
+  EXPECT_EQ(area.fake.state.new_file_count, 1);
+}
+
+TEST(MaintainArea, ManualModeStoresAtMost48TypedCharacters) {
+  struct Case {
+    std::string typed;
+    std::string stored;
+  } cases[] = {
+      {"", ""},
+      {"A chess game", "A chess game"},
+      {std::string(60, 'x'), std::string(48, 'x')},
+  };
+  for (const auto& c : cases) {
+    Area area("", {kNewEntry}, RunMode::kManual);
+    area.fake.keyboard.Type(c.typed);
+    area.fake.keyboard.Push(Key::Of(Key::Kind::kEnter));
+    EXPECT_EQ(area.Maintain(), 0) << c.typed;
+    EXPECT_EQ(area.files_bbs(), "NEW.ZIP      " + c.stored + "\r\n") << c.typed;
+    EXPECT_EQ(area.fake.state.routine_name, stage::kCloseFiles);
+  }
+}
+
+TEST(MaintainArea, ManualModeClearsTheScreenAfterEachEntry) {
+  Area area("", {"ONE      ZIP       1   1-05-94   3:04p", "TWO      ARC       1   1-05-94   3:04p"},
+            RunMode::kManual);
+  area.fake.keyboard.Type("first");
+  area.fake.keyboard.Push(Key::Of(Key::Kind::kEnter));
+  area.fake.keyboard.Type("s");
+  area.fake.keyboard.Push(Key::Of(Key::Kind::kEnter));
+  EXPECT_EQ(area.Maintain(), 0);
+  EXPECT_EQ(area.files_bbs(), "ONE.ZIP      first\r\nTWO.ARC      s\r\n");
+  // Only the banner is left.
+  EXPECT_EQ(area.fake.Row(1), std::string(69, '~'));
+  for (int row = 2; row < Screen::kRows; ++row) EXPECT_EQ(area.fake.Row(row), "") << row;
+}
+
+TEST(MaintainArea, ManualModeWithoutAKeyboardFailsWithError57) {
+  Area area("", {kNewEntry}, RunMode::kManual);
+  EXPECT_EQ(area.Maintain(), kDeviceIoError);
+  EXPECT_EQ(area.files_bbs(), "");
+  EXPECT_EQ(area.fake.Row(4), "Please Enter a File Description for C:\\FILES\\NEW.ZIP");
+  EXPECT_EQ(area.fake.Row(5), "(Descriptions longer than 48 characters will be truncated)");
+  EXPECT_EQ(area.fake.state.screen.tracked_cursor(), (CellPosition{7, 0}));
+}
+
+}  // namespace
+}  // namespace quorvell
