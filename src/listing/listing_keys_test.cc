@@ -122,11 +122,16 @@ TEST(ListingKeys, ReadingFilesBbsFollowsTheTextLineRules) {
 
 TEST(ListingKeys, AnEmptyListingMakesEveryOrdinaryFileNew) {
   ListingKeys keys;
-  keys.AddNameLine("FOO.ZIP      to be forgotten");
+  keys.AddNameLine("FOO.ZIP      the last area's");
+  EXPECT_FALSE(IsNewFile(keys, "FOO.ZIP      "));
   keys.Clear();
   EXPECT_EQ(keys.text(), "");
   EXPECT_TRUE(IsNewFile(keys, "FOO.ZIP      "));
   EXPECT_TRUE(IsNewFile(keys, "~~~~~~~~.~~~ "));
+  // The next area's keys start afresh.
+  keys.AddNameLine("BAR.ZIP      this area's");
+  EXPECT_FALSE(IsNewFile(keys, "BAR.ZIP      "));
+  EXPECT_TRUE(IsNewFile(keys, "FOO.ZIP      "));
 }
 
 TEST(ListingKeys, KeyTextStopsAt32767CharactersWithError14) {
@@ -172,8 +177,10 @@ TEST(ListingKeys, ContainsAgreesWithAPlainSubstringSearch) {
     return text;
   };
   int found = 0, checked = 0;
+  // One object for all rounds, cleared between them as areas clear it.
+  ListingKeys keys;
   for (int round = 0; round < 200; ++round) {
-    ListingKeys keys;
+    keys.Clear();
     int lines = static_cast<int>(random() % 40);
     for (int line = 0; line < lines; ++line) {
       keys.AddNameLine(random_text(1 + random() % 20));
