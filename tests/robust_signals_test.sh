@@ -58,9 +58,18 @@ listing=$work/c/AREA/FILES.BBS
   echo 'echo MODES'
 } >"$work/run.sh"
 
-tmx new-session -d -s robust -x 100 -y 30 \
-  "env -i PATH=/usr/bin:/bin TERM=xterm HOME=$work HISTFILE=/dev/null bash --norc --noprofile" ||
-  skip "cannot start tmux"
+# A tmux server that is busy starting under load may refuse once; try again.
+started=
+for attempt in 1 2 3; do
+  if tmx new-session -d -s robust -x 100 -y 30 \
+    "env -i PATH=/usr/bin:/bin TERM=xterm HOME=$work HISTFILE=/dev/null bash --norc --noprofile"; then
+    started=yes
+    break
+  fi
+  tmx kill-server 2>/dev/null
+  sleep 0.5
+done
+[ -n "$started" ] || skip "cannot start tmux"
 tmx send-keys -t robust "PS1='$ '; cd '$work/bbs'; export QUORVELL_DRIVE_C='$work/c'" Enter
 wait_for '^\$ *$' 50 || fail "the shell in the pane did not start"
 
@@ -70,7 +79,7 @@ for signal in INT TERM; do
   wait_for 'Please Enter a File Description for C:\\AREA\\ALPHA.ZIP\|^STATUS=' 100
   if ! pane | grep -q 'Please Enter a File Description'; then
     pane
-    skip "the terminal shows no description prompt (no live terminal backend yet?)"
+    fail "the terminal shows no description prompt"
   fi
   tmx send-keys -t robust -l "Typed before SIG$signal"
   tmx send-keys -t robust Enter
