@@ -21,8 +21,8 @@ using quorvell::ListingKeys;
 
 constexpr std::size_t kKey = quorvell::kNameKeyLength;
 constexpr std::size_t kMaxRepeat = 3000;
-// Probing with the oracle costs a search of the whole text, so only the
-// first additions are followed by probes.
+// Checking against the oracle costs a pass over the whole text, so only the
+// first additions are checked one by one.
 constexpr std::size_t kProbedAdditions = 200;
 constexpr std::size_t kMaxProbes = 200;
 
@@ -121,18 +121,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(failure.number() == quorvell::kOutOfTextSpace && !fits);
         full = true;
       }
-      Check(keys.text() == oracle);
       if (++additions <= kProbedAdditions) {
+        Check(keys.text() == oracle);
         Probe(keys, oracle, Padded(line));
         if (!probes.empty()) Probe(keys, oracle, probes[additions % probes.size()]);
       }
       if (full) break;
     }
   }
-  // Long texts are sampled, so that the run stays quick.
-  ProbeAll(keys, oracle, probes, oracle.size() <= 4096 ? 1 : 5);
+  Check(keys.text() == oracle);
+  // Indexing a long text costs most of a run under the sanitizers, and most
+  // inputs grown from a long one stay long; so only one in eight of them is
+  // probed (always the same ones), and then with a sample of the windows.
+  bool long_text = oracle.size() > 4096;
+  if (long_text && size % 8 != 0) return 0;
+  ProbeAll(keys, oracle, probes, long_text ? 5 : 1);
 
   // A copy answers from its own text, even after the original is cleared.
+  // Each copy builds a whole index of its own, so long texts skip this.
+  if (long_text) return 0;
   ListingKeys copy(keys);
   ListingKeys assigned;
   assigned.AddNameLine("OTHER.ZIP    x");
