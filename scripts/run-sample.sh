@@ -5,7 +5,7 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=$source_dir/build
+build_dir=$source_dir/build-sample
 prefix=$build_dir/sample-prefix
 
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
