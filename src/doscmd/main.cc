@@ -1,8 +1,5 @@
 // doscmd: the stand-in for the DOS command interpreter. It knows one
 // command, "/C dir [PATH] > FILE", and resolves names as the program does.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,25 +7,12 @@
 #include "doscmd/dir_command.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"
-
-namespace {
-
-std::string CurrentDirectory() {
-  std::string path(4096, '\0');
-  while (getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
-    path.resize(path.size() * 2);
-  }
-  path.resize(path.find('\0'));
-  return path;
-}
-
-}  // namespace
+#include "platform/host_process.h"
 
 int main(int argc, char** argv) {
   quorvell::HostEnvironment environment;
-  quorvell::DosNames names(
-      [&](const std::string& name) { return environment.Get(name); }, CurrentDirectory());
+  quorvell::DosNames names([&](const std::string& name) { return environment.Get(name); },
+                           quorvell::HostCurrentDirectory());
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   quorvell::DirOutcome outcome = quorvell::RunDirCommand(arguments, names);

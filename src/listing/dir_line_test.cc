@@ -5,19 +5,12 @@
 #include <functional>
 
 #include "failure/failure.h"
+#include "support/error_of.h"
 
 namespace quorvell {
 namespace {
 
 // The number of the Failure that `action` raises, 0 when it raises none.
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 constexpr std::optional<const char*> kSkipped = std::nullopt;
 

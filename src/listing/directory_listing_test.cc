@@ -6,6 +6,7 @@
 
 #include "failure/failure.h"
 #include "support/run_fakes.h"
+#include "support/error_of.h"
 
 namespace quorvell {
 namespace {
@@ -13,14 +14,6 @@ namespace {
 using testing::FakeRun;
 
 // The number of the Failure that `action` raises, 0 when it raises none.
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 TEST(DirectoryListing, OnlyPathsThatStayOneWordAreSafe) {
   for (const char* path : {"C:\\FILES\\GAMES", "C:", "\\srv\\bbs\\files", "/srv/bbs/files",

@@ -8,19 +8,12 @@
 #include "failure/failure.h"
 #include "listing/maintain_area.h"
 #include "support/run_fakes.h"
+#include "support/error_of.h"
 
 namespace quorvell {
 namespace {
 
 // The number of the Failure that `action` raises, 0 when it raises none.
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 ListingKeys KeysOf(std::initializer_list<std::string_view> name_lines) {
   ListingKeys keys;

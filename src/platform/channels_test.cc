@@ -19,6 +19,7 @@
 #include "platform/host_faults.h"
 #include "platform/host_file_service.h"
 #include "support/board.h"
+#include "support/error_of.h"
 
 namespace quorvell {
 namespace {
@@ -29,14 +30,6 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-int ErrorOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 std::vector<std::string> LinesOf(std::string bytes) {
   TextReader reader(InputFileOf(std::move(bytes)));

@@ -8,6 +8,7 @@
 #include "failure/failure.h"
 #include "platform/interpreter.h"
 #include "support/board.h"
+#include "support/error_of.h"
 
 namespace quorvell {
 namespace {
@@ -17,14 +18,6 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-int ErrorOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 // Drive C is <tmp>/c; C:\TOOLS\ARGS.SH writes its arguments, one a line, to
 // ARGS.TXT beside it, after a short pause (so that not waiting shows).

@@ -7,20 +7,13 @@
 #include <vector>
 
 #include "failure/failure.h"
+#include "support/error_of.h"
 
 namespace quorvell {
 namespace {
 
 using namespace std::string_literals;
 
-int ErrorOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 struct Shape {
   const char* name;

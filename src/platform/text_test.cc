@@ -3,18 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "failure/failure.h"
+#include "support/error_of.h"
 
 namespace quorvell {
 namespace {
 
-int ErrorOf(auto&& operation) {
-  try {
-    operation();
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 TEST(TextRules, UpperCaseChangesOnlyAsciiLetters) {
   EXPECT_EQ(UpperCase("abz AZ 09 ~\x81\xe9"), "ABZ AZ 09 ~\x81\xe9");

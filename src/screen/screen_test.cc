@@ -7,6 +7,7 @@
 
 #include "support/run_fakes.h"
 #include "support/screen_fakes.h"
+#include "support/error_of.h"
 
 namespace quorvell {
 namespace {
@@ -19,14 +20,6 @@ class ScreenTest : public ::testing::Test {
  protected:
   std::string Row(int row) const { return TrimmedRow(screen, row); }
 
-  int ErrorOf(auto&& operation) {
-    try {
-      operation();
-    } catch (const Failure& failure) {
-      return failure.number();
-    }
-    return 0;
-  }
 
   FakeDisplay display;
   ScriptedKeyboard keyboard;

@@ -12,6 +12,7 @@
 #include "faults/faulty_files.h"
 #include "platform/channels.h"
 #include "screen/screen.h"
+#include "support/error_of.h"
 
 namespace quorvell::faults {
 namespace {
@@ -105,14 +106,6 @@ FaultPlan PlanOf(const char* text) {
   return plan.value_or(FaultPlan{});
 }
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 TEST(FaultyFiles, FaultyWritesTearTheLineBeforeReporting) {
   struct Case {
