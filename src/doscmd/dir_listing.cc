@@ -1,7 +1,6 @@
 #include "doscmd/dir_listing.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <utility>
 
@@ -40,19 +39,33 @@ std::string PaddedRight(std::string_view text, std::size_t width) {
   return padded;
 }
 
-std::string DateText(const DosStamp& stamp) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%2d-%02d-%02d", stamp.month, stamp.day,
-                ((stamp.year % 100) + 100) % 100);
-  return text;
+// Writes `value` right-aligned in `width` columns ending just before `end`,
+// padded with `pad`; a wider number takes the columns it needs to the left.
+char* PutNumber(char* end, std::uint64_t value, int width, char pad) {
+  char* at = end;
+  do {
+    *--at = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (end - at < width) *--at = pad;
+  return at;
 }
 
-std::string TimeText(const DosStamp& stamp) {
+// "MM-DD-YY  HH:MMa" with the month and hour blank-padded.
+void PutStamp(std::string& line, const DosStamp& stamp) {
+  char text[16];
+  PutNumber(text + 2, static_cast<std::uint64_t>(stamp.month), 2, ' ');
+  text[2] = '-';
+  PutNumber(text + 5, static_cast<std::uint64_t>(stamp.day), 2, '0');
+  text[5] = '-';
+  PutNumber(text + 8, static_cast<std::uint64_t>(((stamp.year % 100) + 100) % 100), 2, '0');
+  text[8] = text[9] = ' ';
   int hour = stamp.hour % 12 == 0 ? 12 : stamp.hour % 12;
-  char text[32];
-  std::snprintf(text, sizeof text, "%2d:%02d%c", hour, stamp.minute,
-                stamp.hour < 12 ? 'a' : 'p');
-  return text;
+  PutNumber(text + 12, static_cast<std::uint64_t>(hour), 2, ' ');
+  text[12] = ':';
+  PutNumber(text + 15, static_cast<std::uint64_t>(stamp.minute), 2, '0');
+  text[15] = stamp.hour < 12 ? 'a' : 'p';
+  line.append(text, sizeof text);
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -98,24 +111,29 @@ std::vector<DirEntry> VisibleEntries(const std::vector<DirEntry>& host_entries) 
 
 std::string EntryLine(const DirEntry& entry) {
   auto [base, extension] = SplitName(entry.name);
-  std::string line = PaddedRight(base, 8) + " " + PaddedRight(extension, 3);
+  std::string line = PaddedRight(base, 8);
+  line += ' ';
+  line += PaddedRight(extension, 3);
   if (entry.is_folder) {
     line += " <DIR>   ";
   } else {
-    char size[32];
-    std::snprintf(size, sizeof size, "%9llu", static_cast<unsigned long long>(entry.size));
-    line += size;
+    char size[24];
+    char* end = size + sizeof size;
+    line.append(PutNumber(end, entry.size, 9, ' '), end);
   }
-  line += "  " + DateText(entry.stamp) + "  " + TimeText(entry.stamp);
+  line += "  ";
+  PutStamp(line, entry.stamp);
   return line;
 }
 
 std::string SummaryLine(std::uint64_t entry_count, std::uint64_t free_bytes) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%9llu File(s) %9llu bytes free",
-                static_cast<unsigned long long>(entry_count),
-                static_cast<unsigned long long>(free_bytes));
-  return text;
+  char number[24];
+  char* end = number + sizeof number;
+  std::string line(PutNumber(end, entry_count, 9, ' '), end);
+  line += " File(s) ";
+  line.append(PutNumber(end, free_bytes, 9, ' '), end);
+  line += " bytes free";
+  return line;
 }
 
 std::vector<std::string> HeaderLines(char drive, std::string_view dos_form) {

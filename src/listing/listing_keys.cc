@@ -5,25 +5,16 @@
 namespace quorvell {
 
 namespace {
+static_assert(kMaxTextLength < 0xFFFF, "window offsets are held in 16 bits");
 constexpr std::array<std::string_view, 4> kExcludedKeys = {
     "FILES.BBS    ", "FILECHEK.IDX ", "FILES.BAK    ", "DIR.BBS      "};
 }  // namespace
 
 ListingKeys::ListingKeys() { text_.reserve(kMaxTextLength); }
 
-ListingKeys::ListingKeys(const ListingKeys& other) : ListingKeys() { text_ = other.text_; }
-
-ListingKeys& ListingKeys::operator=(const ListingKeys& other) {
-  if (this != &other) {
-    Clear();
-    text_ = other.text_;
-  }
-  return *this;
-}
-
 void ListingKeys::Clear() {
   text_.clear();
-  windows_.clear();
+  windows_.Clear();
   windows_indexed_ = 0;
 }
 
@@ -34,14 +25,13 @@ void ListingKeys::AddNameLine(std::string_view line) {
 void ListingKeys::IndexNewWindows() const {
   if (text_.size() < kNameKeyLength) return;
   std::size_t last_start = text_.size() - kNameKeyLength;
-  for (; windows_indexed_ <= last_start; ++windows_indexed_)
-    windows_.insert(std::string_view(text_).substr(windows_indexed_, kNameKeyLength));
+  for (; windows_indexed_ <= last_start; ++windows_indexed_) windows_.Insert(text_, windows_indexed_);
 }
 
 bool ListingKeys::Contains(std::string_view key) const {
   if (key.size() != kNameKeyLength) return Find(text_, key) != 0;
   IndexNewWindows();
-  return windows_.count(key) != 0;
+  return windows_.Contains(text_, key);
 }
 
 bool IsNameLine(std::string_view line) {

@@ -3,20 +3,17 @@
 #pragma once
 
 #include <string_view>
-#include <unordered_set>
 
+#include "listing/window_index.h"
 #include "platform/text.h"
 
 namespace quorvell {
 
-inline constexpr std::size_t kNameKeyLength = 13;
+inline constexpr std::size_t kNameKeyLength = WindowIndex::kWindow;
 
 class ListingKeys {
  public:
   ListingKeys();
-  // The index holds views into its own text, so a copy builds its own.
-  ListingKeys(const ListingKeys& other);
-  ListingKeys& operator=(const ListingKeys& other);
 
   void Clear();
   // Adds the key of a name line; error 14 when the key text would pass
@@ -32,9 +29,8 @@ class ListingKeys {
 
   Text text_;
   // Every 13-character window of the key text, so that a test costs about
-  // constant time however long the text grows. The views point into text_,
-  // whose storage is reserved once and never moves.
-  mutable std::unordered_set<std::string_view> windows_;
+  // constant time however long the text grows; built when first asked.
+  mutable WindowIndex windows_;
   mutable std::size_t windows_indexed_ = 0;
 };
 

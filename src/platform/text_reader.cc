@@ -34,12 +34,12 @@ std::unique_ptr<InputFile> InputFileOf(std::string bytes) {
 }
 
 TextReader::TextReader(std::unique_ptr<InputFile> file)
-    : file_(std::move(file)), buffer_(kBufferSize) {}
+    : file_(std::move(file)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 int TextReader::Peek() {
   if (position_ == filled_) {
     if (at_physical_end_) return -1;
-    filled_ = file_->Read(buffer_.data(), buffer_.size());
+    filled_ = file_->Read(buffer_.get(), kBufferSize);
     position_ = 0;
     if (filled_ == 0) {
       at_physical_end_ = true;
@@ -59,20 +59,31 @@ Text TextReader::ReadLine() {
   Text line;
   last_line_ended_ = false;
   for (;;) {
-    int next = Peek();
-    if (next == -1 || next == kEndOfFileMark) return line;
-    char c = static_cast<char>(next);
-    // The ending CR is taken even when the line has filled the read, so that
-    // a line of exactly 255 characters does not leave an empty one behind.
-    if (c == kCarriageReturn && (line.empty() || line.back() != kLineFeed)) {
+    if (Peek() == -1) return line;
+    // Ordinary bytes are taken a buffer's run at a time.
+    const char* begin = buffer_.get() + position_;
+    const char* end = buffer_.get() + filled_;
+    const char* at = begin;
+    std::size_t room = kMaxLineRead - line.size();
+    while (at != end && static_cast<std::size_t>(at - begin) < room && *at != kCarriageReturn &&
+           *at != kEndOfFileMark)
+      ++at;
+    line.append(begin, at);
+    position_ += static_cast<std::size_t>(at - begin);
+    if (at == end) continue;
+    if (*at == kEndOfFileMark) return line;
+    if (*at == kCarriageReturn && (line.empty() || line.back() != kLineFeed)) {
+      // The ending CR is taken even when the line has filled the read, so
+      // that a line of exactly 255 characters does not leave an empty one.
       Advance();
       last_line_ended_ = true;
       while (Peek() == kLineFeed) Advance();
       return line;
     }
     if (line.size() == kMaxLineRead) return line;
+    // A CR right after an LF stays in the line.
     Advance();
-    line.push_back(c);
+    line.push_back(kCarriageReturn);
   }
 }
 

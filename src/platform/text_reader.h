@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/file_service.h"
 #include "platform/text.h"
@@ -30,7 +29,7 @@ class TextReader {
   void Advance() { ++position_; }
 
   std::unique_ptr<InputFile> file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool at_physical_end_ = false;
