@@ -146,8 +146,8 @@ std::string ListingText(const FolderListing& listing) {
   std::uint64_t count = 0;
   if (!listing.at_drive_root) {
     DirEntry self = listing.self, parent = listing.parent;
-    self.name = ".";
-    parent.name = "..";
+    self.name.assign(1, '.');
+    parent.name.assign(2, '.');
     self.is_folder = parent.is_folder = true;
     lines.push_back(EntryLine(self));
     lines.push_back(EntryLine(parent));
