@@ -36,6 +36,17 @@ wait_for() {
   return 1
 }
 
+# Waits up to $2 tenths of a second for the pattern $1 to leave the pane.
+wait_gone() {
+  local tenths=$2
+  while [ "$tenths" -gt 0 ]; do
+    pane | grep -q -- "$1" || return 0
+    sleep 0.1
+    tenths=$((tenths - 1))
+  done
+  return 1
+}
+
 # A board: area 1 in C:\AREA with two new files.
 mkdir -p "$work/bbs" "$work/c/AREA"
 {
@@ -75,7 +86,11 @@ wait_for '^\$ *$' 50 || fail "the shell in the pane did not start"
 
 for signal in INT TERM; do
   printf '%s' "$old_lines" >"$listing"
-  tmx send-keys -t robust "clear; sh '$work/run.sh' '$program'" Enter
+  # The last round's report must be off the pane before this round's is
+  # waited for.
+  tmx send-keys -t robust "clear" Enter
+  wait_gone '^STATUS=' 50 || fail "the pane was not cleared"
+  tmx send-keys -t robust "sh '$work/run.sh' '$program'" Enter
   wait_for 'Please Enter a File Description for C:\\AREA\\ALPHA.ZIP\|^STATUS=' 100
   if ! pane | grep -q 'Please Enter a File Description'; then
     pane
