@@ -78,10 +78,7 @@ void KeyDecoder::Feed(unsigned char byte) {
       if (byte == '[' && parameters_.empty() && !parameters_overflowed_) {
         state_ = State::kConsoleFunction;
       } else if (IsParameterOrIntermediate(byte)) {
-        if (parameters_.size() < kMaxParameters)
-          parameters_.push_back(static_cast<char>(byte));
-        else
-          parameters_overflowed_ = true;
+        CollectParameter(byte);
       } else if (IsFinal(byte)) {
         FinishControl(byte);
       } else {
@@ -99,10 +96,7 @@ void KeyDecoder::Feed(unsigned char byte) {
       return;
     case State::kSingleShift:
       if (IsParameterOrIntermediate(byte)) {
-        if (parameters_.size() < kMaxParameters)
-          parameters_.push_back(static_cast<char>(byte));
-        else
-          parameters_overflowed_ = true;
+        CollectParameter(byte);
       } else if (IsFinal(byte)) {
         FinishSingleShift(byte);
       } else {
@@ -111,6 +105,13 @@ void KeyDecoder::Feed(unsigned char byte) {
       }
       return;
   }
+}
+
+void KeyDecoder::CollectParameter(unsigned char byte) {
+  if (parameters_.size() < kMaxParameters)
+    parameters_.push_back(static_cast<char>(byte));
+  else
+    parameters_overflowed_ = true;
 }
 
 void KeyDecoder::FinishControl(unsigned char final_byte) {

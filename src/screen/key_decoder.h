@@ -43,6 +43,8 @@ class KeyDecoder {
   };
 
   void FeedGround(unsigned char byte);
+  // Keeps a parameter or intermediate byte, up to a bound.
+  void CollectParameter(unsigned char byte);
   void FinishControl(unsigned char final_byte);
   void FinishSingleShift(unsigned char final_byte);
   void Emit(Key key) { keys_.push_back(key); }
