@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
+#include "platform/diagnostics.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"
 #include "platform/host_file_service.h"
@@ -34,10 +36,15 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   Display* display = &terminal->display();
   if (hooks.wrap_display) display = (wrapped_display = hooks.wrap_display(*display)).get();
 
+  // Findings wait for the final screen when they would land on the live one.
+  HostDiagnostics diagnostics("quorv200");
+  if (terminal->live() && isatty(STDERR_FILENO)) diagnostics.Hold();
+
   Screen screen(*display, terminal->keyboard());
-  RunState run(screen, *files, interpreter, environment);
+  RunState run(screen, *files, interpreter, environment, diagnostics);
   int status = RunProgram(run, CommandTail(argc, argv));
   terminal->Finish(screen);
+  diagnostics.Release();
   return status;
 }
 

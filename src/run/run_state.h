@@ -4,6 +4,7 @@
 
 #include "listing/listing_keys.h"
 #include "platform/channels.h"
+#include "platform/diagnostics.h"
 #include "platform/environment.h"
 #include "platform/interpreter.h"
 #include "platform/text.h"
@@ -18,16 +19,18 @@ inline constexpr int kExitFailure = 1;
 
 struct RunState {
   RunState(Screen& screen, FileService& files, CommandInterpreter& interpreter,
-           const Environment& environment)
+           const Environment& environment, Diagnostics& diagnostics)
       : screen(screen),
         channels(files),
         interpreter(interpreter),
-        environment(environment) {}
+        environment(environment),
+        diagnostics(diagnostics) {}
 
   Screen& screen;
   Channels channels;
   CommandInterpreter& interpreter;
   const Environment& environment;
+  Diagnostics& diagnostics;
 
   RunMode run_mode = RunMode::kUndecided;
   long new_file_count = 0;

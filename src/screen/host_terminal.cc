@@ -33,6 +33,7 @@ class PipeTerminal : public HostTerminal {
   PipeTerminal() : display_(keyboard_) {}
   Display& display() override { return display_; }
   Keyboard& keyboard() override { return keyboard_; }
+  bool live() const override { return false; }
   void Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
     std::string text = FinalScreenText(screen);
@@ -54,6 +55,7 @@ class LiveTerminal : public HostTerminal {
   ~LiveTerminal() override { keyboard_.RestoreModes(); }
   Display& display() override { return *display_; }
   Keyboard& keyboard() override { return keyboard_; }
+  bool live() const override { return true; }
   void Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
     display_->Close(FinalScreenText(screen));

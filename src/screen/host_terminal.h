@@ -20,6 +20,8 @@ class HostTerminal {
 
   virtual Display& display() = 0;
   virtual Keyboard& keyboard() = 0;
+  // Whether the screen is drawn live on standard output's terminal.
+  virtual bool live() const = 0;
   // Restores the terminal and leaves the final screen text on standard output.
   virtual void Finish(const Screen& screen) = 0;
 };

@@ -50,7 +50,8 @@ struct FakeRun {
   FakeFileService files;
   FakeInterpreter interpreter;
   FixedEnvironment environment{{{"COMSPEC", "C:\\COMMAND.COM"}}};
-  RunState state{screen, files, interpreter, environment};
+  RecordedDiagnostics diagnostics;
+  RunState state{screen, files, interpreter, environment, diagnostics};
 
   int Run(std::string_view command_tail);
   // The row as shown, trailing blanks removed.
