@@ -3,7 +3,7 @@
 #include "failure/stages.h"
 #include "listing/add_entry.h"
 #include "listing/dir_line.h"
-#include "listing/directory_listing.h"
+#include "listing/list_area_folder.h"
 #include "run/run_state.h"
 
 namespace quorvell {

@@ -1,4 +1,4 @@
-#include "listing/directory_listing.h"
+#include "listing/list_area_folder.h"
 
 #include "failure/failure.h"
 #include "run/run_state.h"

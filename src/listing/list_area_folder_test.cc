@@ -1,4 +1,4 @@
-#include "listing/directory_listing.h"
+#include "listing/list_area_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using testing::FakeRun;
 
 // The number of the Failure that `action` raises, 0 when it raises none.
 
-TEST(DirectoryListing, OnlyPathsThatStayOneWordAreSafe) {
+TEST(ListAreaFolder, OnlyPathsThatStayOneWordAreSafe) {
   for (const char* path : {"C:\\FILES\\GAMES", "C:", "\\srv\\bbs\\files", "/srv/bbs/files",
                            "..\\FILES", "C:\\FILES~1\\A-B_C.D$", "C:\\\xe9T\xe9", "c:/x/y"})
     EXPECT_TRUE(IsSafeCommandPath(path)) << path;
@@ -26,14 +26,14 @@ TEST(DirectoryListing, OnlyPathsThatStayOneWordAreSafe) {
   EXPECT_FALSE(IsSafeCommandPath(std::string("C:\\A\0B", 6)));
 }
 
-TEST(DirectoryListing, RunsDirThroughComspecIntoTheListingFile) {
+TEST(ListAreaFolder, RunsDirThroughComspecIntoTheListingFile) {
   FakeRun fake;
   ListAreaFolder(fake.state, "C:\\FILES\\GAMES");
   EXPECT_EQ(fake.interpreter.runs,
             std::vector<std::string>{"C:\\COMMAND.COM /C dir C:\\FILES\\GAMES > ~~~~~~~~.~~~"});
 }
 
-TEST(DirectoryListing, ComspecIsTakenAfterItsLeadingBlanks) {
+TEST(ListAreaFolder, ComspecIsTakenAfterItsLeadingBlanks) {
   struct Case {
     std::optional<std::string> comspec;
     int error;
@@ -59,7 +59,7 @@ TEST(DirectoryListing, ComspecIsTakenAfterItsLeadingBlanks) {
   }
 }
 
-TEST(DirectoryListing, AnUnsafePathIsPathNotFoundAndStartsNothing) {
+TEST(ListAreaFolder, AnUnsafePathIsPathNotFoundAndStartsNothing) {
   for (const char* path : {"C:\\MY FILES", "C:\\X>C:\\SYSTEM.BBS", "C:\\X|DEL", "C:\\X;Y"}) {
     FakeRun fake;
     EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, path); }), kPathNotFound) << path;
@@ -71,7 +71,7 @@ TEST(DirectoryListing, AnUnsafePathIsPathNotFoundAndStartsNothing) {
   EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, "C:\\A B"); }), kPathNotFound);
 }
 
-TEST(DirectoryListing, StartFailuresOfTheInterpreterComeThrough) {
+TEST(ListAreaFolder, StartFailuresOfTheInterpreterComeThrough) {
   FakeRun fake;
   fake.interpreter.on_run = [](std::string_view) { Raise(kOutOfMemory); };
   EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, "C:\\FILES"); }), kOutOfMemory);
