@@ -8,8 +8,6 @@ namespace quorvell {
 
 namespace {
 
-constexpr int kListingChannel = 3;
-
 Text AskForDescription(RunState& run, std::string_view name_key) {
   Screen& screen = run.screen;
   screen.CursorTo(0);
@@ -31,13 +29,13 @@ void AddEntry(RunState& run, std::string_view name_key) {
   if (run.run_mode == RunMode::kManual) {
     Text description = AskForDescription(run, name_key);
     run.routine_name = stage::kPrintManual;
-    run.channels.AppendLine(kListingChannel, Joined(name_key, description));
+    run.channels.AppendLine(kFilesBbsChannel, Joined(name_key, description));
     ++run.new_file_count;
     run.screen.CursorTo(0);
     ShowBanner(run.screen);
   } else {
     run.routine_name = stage::kPrintBatch;
-    run.channels.AppendLine(kListingChannel, Joined(name_key, kBatchDescription));
+    run.channels.AppendLine(kFilesBbsChannel, Joined(name_key, kBatchDescription));
     ++run.new_file_count;
   }
 }

@@ -12,8 +12,6 @@ namespace quorvell {
 
 namespace {
 
-constexpr int kConfigChannel = 1;
-
 // Shows the progress line and opens the area's configuration file; false when
 // the area-file handler reported the file missing.
 bool OpenAreaConfig(RunState& run) {
@@ -22,7 +20,7 @@ bool OpenAreaConfig(RunState& run) {
     run.screen.ShowText("Working on File Area #" + MiddlePart(NumberText(run.area_index), 2) +
                         ".  Please wait...");
     run.area_number_text = AreaNumberText(run.area_index);
-    run.channels.OpenForReading(kConfigChannel, AreaConfigFileName(run.area_number_text));
+    run.channels.OpenForReading(kAreaConfigChannel, AreaConfigFileName(run.area_number_text));
     return true;
   } catch (const Failure& failure) {
     RunHandler(run, [&] { AreaFileHandler(run, failure.number()); });
@@ -32,7 +30,7 @@ bool OpenAreaConfig(RunState& run) {
 
 void TryAgain(RunState& run) {
   run.routine_name = stage::kTryAgain;
-  run.channels.Close(kConfigChannel);
+  run.channels.Close(kAreaConfigChannel);
 }
 
 // After a missing configuration file the area-file trap stays armed until the
@@ -60,7 +58,7 @@ void SweepAreas(RunState& run) {
     if (!area_file_trap_armed) {
       // Back under the general trap.
       run.routine_name = stage::kCreateFileDir;
-      run.area_path = ReadAreaPath(run.channels, kConfigChannel);
+      run.area_path = ReadAreaPath(run.channels, kAreaConfigChannel);
       if (!run.area_path.empty()) {
         ++run.area_count;
         MaintainArea(run);
