@@ -12,6 +12,8 @@ Text AreaConfigFileName(std::string_view area_number_text) {
   return "system" + MiddlePart(area_number_text, 2) + ".bbs";
 }
 
+Text FilesBbsName(std::string_view area_path) { return Text(area_path) + "\\files.bbs"; }
+
 Text AreaPathOfRecordLine(std::string_view record_line) {
   Text window = MiddlePart(record_line, kPathFieldStart, kPathWindow);
   long nul = Find(window, std::string_view("\0", 1));

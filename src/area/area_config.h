@@ -1,5 +1,5 @@
-// The area configuration files (system.bbs, system1.bbs ... system99.bbs) and
-// the area's path inside their record.
+// The area configuration files (system.bbs, system1.bbs ... system99.bbs),
+// the area's path inside their record, and the listing that path leads to.
 #pragma once
 
 #include <string_view>
@@ -21,6 +21,9 @@ Text AreaNumberText(int area_index);
 
 // "system" + area digits + ".bbs".
 Text AreaConfigFileName(std::string_view area_number_text);
+
+// The area's listing, FILES.BBS inside its folder: area path + "\files.bbs".
+Text FilesBbsName(std::string_view area_path);
 
 // Reads the record's first text line from `channel` and takes the path out of
 // its window. Error 5 when the window holds no NUL; 62 for an empty file.

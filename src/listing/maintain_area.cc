@@ -1,5 +1,6 @@
 #include "listing/maintain_area.h"
 
+#include "area/area_config.h"
 #include "failure/stages.h"
 #include "listing/add_entry.h"
 #include "listing/dir_line.h"
@@ -9,14 +10,12 @@
 namespace quorvell {
 
 namespace {
-constexpr int kListingFileChannel = 2;
-constexpr int kFilesBbsChannel = 3;
 constexpr int kListingHeaderLines = 4;
 }  // namespace
 
 void ReadListingKeys(RunState& run) {
   Channels& channels = run.channels;
-  channels.OpenForReading(kFilesBbsChannel, run.area_path + "\\files.bbs");
+  channels.OpenForReading(kFilesBbsChannel, FilesBbsName(run.area_path));
   run.listing_keys.Clear();
   while (!channels.AtEnd(kFilesBbsChannel)) {
     Text line = channels.ReadTextLine(kFilesBbsChannel);
@@ -34,21 +33,21 @@ void MaintainArea(RunState& run) {
   run.routine_name = stage::kCreateNewFile;
   ListAreaFolder(run, run.area_path);
 
-  run.opened_file_name = run.area_path + "\\files.bbs";
+  run.opened_file_name = FilesBbsName(run.area_path);
   run.routine_name = stage::kOpenFilesBbs;
   ReadListingKeys(run);
 
   run.opened_file_name = kListingFileName;
   run.routine_name = stage::kOpenNewFile;
-  channels.OpenForReading(kListingFileChannel, kListingFileName);
-  for (int i = 0; i < kListingHeaderLines; ++i) channels.ReadTextLine(kListingFileChannel);
+  channels.OpenForReading(kDirListingChannel, kListingFileName);
+  for (int i = 0; i < kListingHeaderLines; ++i) channels.ReadTextLine(kDirListingChannel);
 
   run.routine_name = stage::kOpenFilesBbsForAppending;
-  run.opened_file_name = run.area_path + "\\files.bbs";
+  run.opened_file_name = FilesBbsName(run.area_path);
   channels.OpenForAppending(kFilesBbsChannel, run.opened_file_name);
 
-  while (!channels.AtEnd(kListingFileChannel)) {
-    Text dir_line = channels.ReadTextLine(kListingFileChannel);
+  while (!channels.AtEnd(kDirListingChannel)) {
+    Text dir_line = channels.ReadTextLine(kDirListingChannel);
     std::optional<Text> name_key = NameKeyOfDirLine(dir_line);
     if (name_key && IsNewFile(run.listing_keys, *name_key)) AddEntry(run, *name_key);
   }
