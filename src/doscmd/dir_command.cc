@@ -67,11 +67,11 @@ DirOutcome RunDirCommand(const std::vector<std::string>& arguments, const DosNam
 std::string_view ScreenMessage(DirOutcome outcome) {
   switch (outcome) {
     case DirOutcome::kBadCommand:
-      return kBadCommand;
+      return message::kBadCommand;
     case DirOutcome::kInvalidOutputDrive:
-      return kInvalidDrive;
+      return message::kInvalidDrive;
     case DirOutcome::kOutputFailed:
-      return kFileCreationError;
+      return message::kFileCreationError;
     case DirOutcome::kListed:
     case DirOutcome::kNothingListed:
       break;

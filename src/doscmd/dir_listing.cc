@@ -163,10 +163,10 @@ std::string ListingText(const FolderListing& listing) {
 
 std::string NotFoundText(char drive, std::string_view dos_form) {
   std::vector<std::string> lines = HeaderLines(drive, dos_form);
-  lines.emplace_back(kFileNotFound);
+  lines.emplace_back(message::kFileNotFound);
   return Lines(lines);
 }
 
-std::string InvalidDriveText() { return Lines({std::string(kInvalidDrive)}); }
+std::string InvalidDriveText() { return Lines({std::string(message::kInvalidDrive)}); }
 
 }  // namespace quorvell

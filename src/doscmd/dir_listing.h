@@ -39,11 +39,16 @@ struct FolderListing {
 };
 
 inline constexpr std::string_view kLineEnd = "\r\n";
+inline constexpr std::size_t kEntryLineWidth = 39;
+
+// The interpreter's messages, in a namespace of their own so that they do not
+// meet the error numbers of the same names.
+namespace message {
 inline constexpr std::string_view kFileNotFound = "File not found";
 inline constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 inline constexpr std::string_view kBadCommand = "Bad command or file name";
 inline constexpr std::string_view kFileCreationError = "File creation error";
-inline constexpr std::size_t kEntryLineWidth = 39;
+}  // namespace message
 
 // A name DOS could have stored: a base of 1 to 8 characters and an optional
 // extension of 1 to 3 after one dot, printable ASCII without blanks and
