@@ -3,30 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <variant>
 
 #include "doscmd/command_line.h"
 #include "doscmd/dir_listing.h"
 #include "doscmd/host_folder.h"
+#include "platform/write_all.h"
 
 namespace quorvell {
-
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-}  // namespace
 
 DirOutput DirText(std::string_view dos_path, const DosNames& names) {
   auto host_path = names.HostPath(dos_path);

@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/text.h"
+
 namespace quorvell {
 
 namespace {
@@ -16,13 +18,6 @@ bool IsNameCharacter(char c) {
 
 bool AllNameCharacters(std::string_view part) {
   return std::all_of(part.begin(), part.end(), IsNameCharacter);
-}
-
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
 }
 
 // Base and extension; "." and ".." are all base.
@@ -94,7 +89,7 @@ std::vector<DirEntry> VisibleEntries(const std::vector<DirEntry>& host_entries) 
   for (const auto& entry : host_entries) {
     if (!IsDosShortName(entry.name)) continue;
     auto [base, extension] = SplitName(entry.name);
-    auto key = std::make_pair(UpperAscii(base), UpperAscii(extension));
+    auto key = std::make_pair(UpperCase(base), UpperCase(extension));
     auto [it, added] = chosen.try_emplace(std::move(key), &entry);
     // The name layer opens the first case variant in byte order; show that one.
     if (!added && entry.name < it->second->name) it->second = &entry;
@@ -103,7 +98,7 @@ std::vector<DirEntry> VisibleEntries(const std::vector<DirEntry>& host_entries) 
   visible.reserve(chosen.size());
   for (const auto& [key, entry] : chosen) {
     DirEntry shown = *entry;
-    shown.name = UpperAscii(entry->name);
+    shown.name = UpperCase(entry->name);
     visible.push_back(std::move(shown));
   }
   return visible;

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/write_all.h"
 
 namespace quorvell {
 
@@ -23,16 +23,7 @@ void HostDiagnostics::Release() {
 
 void HostDiagnostics::Write(const std::string& line) {
   // One write a line, so that lines of several runs sharing a log stay whole.
-  std::size_t done = 0;
-  while (done < line.size()) {
-    ssize_t put = write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      all_written_ = false;
-      return;
-    }
-    done += static_cast<std::size_t>(put);
-  }
+  if (!WriteAll(STDERR_FILENO, line)) all_written_ = false;
 }
 
 }  // namespace quorvell

@@ -6,26 +6,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/text.h"
+
 namespace quorvell {
 
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
-bool EqualBlindToCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
-}
 
 bool HasDrive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
@@ -105,7 +92,7 @@ DosNames::DosNames(EnvironmentLookup environment, std::string current_directory)
 
 std::optional<std::string> DosNames::DriveRoot(char drive) const {
   std::string variable = "QUORVELL_DRIVE_";
-  variable.push_back(AsciiUpper(drive));
+  variable.push_back(UpperCase(drive));
   auto root = environment_(variable);
   if (!root || root->empty()) return std::nullopt;
   return root;
@@ -140,7 +127,7 @@ std::variant<std::string, DosFault> DosNames::HostPath(std::string_view dos_name
       // Nothing below a missing component can exist; opening it tells.
       folder_exists = false;
       bool last = i + 1 == parts.size();
-      resolved.push_back(last && for_creation ? Upper(part) : part);
+      resolved.push_back(last && for_creation ? UpperCase(part) : part);
     }
   }
   return JoinHost(root, resolved);
@@ -150,7 +137,7 @@ std::string DosNames::DosForm(std::string_view dos_name) const {
   std::string drive = "C";
   std::vector<std::string> parts;
   if (HasDrive(dos_name)) {
-    drive = std::string(1, AsciiUpper(dos_name[0]));
+    drive = std::string(1, UpperCase(dos_name[0]));
     dos_name.remove_prefix(2);
   } else if (dos_name.empty() || !IsSeparator(dos_name.front())) {
     parts = HostComponents(current_directory_);
@@ -161,7 +148,7 @@ std::string DosNames::DosForm(std::string_view dos_name) const {
     if (i > 0) form += "\\";
     form += parts[i];
   }
-  return Upper(form);
+  return UpperCase(form);
 }
 
 }  // namespace quorvell

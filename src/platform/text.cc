@@ -4,11 +4,19 @@
 
 namespace quorvell {
 
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 Text UpperCase(std::string_view text) {
   Text result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : result) c = UpperCase(c);
   return result;
+}
+
+bool EqualBlindToCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperCase(a[i]) != UpperCase(b[i])) return false;
+  return true;
 }
 
 Text LeadingPart(std::string_view text, long count) {

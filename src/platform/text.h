@@ -12,7 +12,11 @@ using Text = std::string;
 inline constexpr std::size_t kMaxTextLength = 32767;
 
 // a to z become A to Z; nothing else changes.
+char UpperCase(char c);
 Text UpperCase(std::string_view text);
+
+// Whether the texts are the same once a to z are upper-cased in both.
+bool EqualBlindToCase(std::string_view a, std::string_view b);
 
 // The leading / trailing `count` characters, as many as exist. Error 5 for a
 // negative count.

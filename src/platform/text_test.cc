@@ -13,6 +13,19 @@ TEST(TextRules, UpperCaseChangesOnlyAsciiLetters) {
   EXPECT_EQ(UpperCase("abz AZ 09 ~\x81\xe9"), "ABZ AZ 09 ~\x81\xe9");
 }
 
+TEST(TextRules, EqualBlindToCaseFoldsOnlyAsciiLetters) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"dir", "DIR", true},   {"/c", "/C", true},      {"", "", true},
+      {"DIR", "DIRS", false}, {"[", "{", false},       {"@", "`", false},
+      {"\xe9", "\xc9", false}, {"c:\\x", "C:\\X", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EqualBlindToCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
 TEST(TextRules, PartsNeverFailForBeingTooLong) {
   struct Case {
     Text got, want;

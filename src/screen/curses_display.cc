@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/write_all.h"
 #include "screen/cp437.h"
 #include "screen/screen.h"
 #include "screen/terminal_restore.h"
@@ -33,14 +34,6 @@ std::string Capability(const char* name) {
 void UseCharacterLocale() {
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/write_all.h"
+
 namespace quorvell::terminal_restore {
 
 namespace {
@@ -31,21 +33,12 @@ constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 
 SavedModes& SlotOf(Owner owner) { return saved[owner == Owner::kKeyboard ? 0 : 1]; }
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, bytes, length);
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 void RestoreAndDie(int signal_number) {
   for (SavedModes& slot : saved) {
     if (slot.armed.load(std::memory_order_acquire)) tcsetattr(slot.fd, TCSANOW, &slot.modes);
   }
   if (std::size_t length = leave_length.load(std::memory_order_acquire))
-    WriteAll(leave_fd, leave_bytes, length);
+    WriteAll(leave_fd, std::string_view(leave_bytes, length));
   // The run ends as the signal would have ended it, so the parent sees it.
   signal(signal_number, SIG_DFL);
   sigset_t just_this;

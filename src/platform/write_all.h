@@ -1,0 +1,13 @@
+// Writing a whole buffer to a host file descriptor.
+#pragma once
+
+#include <string_view>
+
+namespace quorvell {
+
+// Writes every byte, going on after an interrupted or partial write. False
+// when the descriptor reports an error or takes nothing. Only write() is
+// called, so signal handlers may use it.
+bool WriteAll(int fd, std::string_view bytes);
+
+}  // namespace quorvell
