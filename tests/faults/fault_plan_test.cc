@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 
 #include "failure/failure.h"
 #include "faults/faulty_display.h"
@@ -13,6 +12,7 @@
 #include "platform/channels.h"
 #include "screen/screen.h"
 #include "support/error_of.h"
+#include "support/run_fakes.h"
 
 namespace quorvell::faults {
 namespace {
@@ -67,38 +67,6 @@ TEST(FaultPlan, RefusesWhatIsNotARule) {
   }
 }
 
-// Files held in memory, so that the fault layer can be watched byte by byte.
-class MemoryFiles : public FileService {
- public:
-  std::map<std::string, std::string> files;
-
-  std::unique_ptr<InputFile> OpenForReading(std::string_view name) override {
-    auto it = files.find(std::string(name));
-    if (it == files.end()) Raise(kFileNotFound);
-    return InputFileOf(it->second);
-  }
-
-  std::unique_ptr<OutputFile> OpenForAppending(std::string_view name) override {
-    return std::make_unique<File>(files[std::string(name)]);
-  }
-
- private:
-  class File : public OutputFile {
-   public:
-    explicit File(std::string& bytes) : bytes_(bytes) {}
-    std::uint64_t Size() override { return bytes_.size(); }
-    std::string ReadFrom(std::uint64_t offset) override { return bytes_.substr(offset); }
-    std::optional<DosFault> Write(std::string_view bytes) override {
-      bytes_.append(bytes);
-      return std::nullopt;
-    }
-    void TruncateTo(std::uint64_t size) override { bytes_.resize(size); }
-
-   private:
-    std::string& bytes_;
-  };
-};
-
 FaultPlan PlanOf(const char* text) {
   std::string problem;
   auto plan = ParseFaultPlan(text, problem);
@@ -118,7 +86,7 @@ TEST(FaultyFiles, FaultyWritesTearTheLineBeforeReporting) {
       {"append-write:1:eio", 5, 57},
   };
   for (const Case& c : cases) {
-    MemoryFiles memory;
+    testing::FakeFileService memory;
     FaultyFileService files(memory, PlanOf(c.plan));
     auto file = files.OpenForAppending("A");
     auto fault = file->Write("0123456789");
@@ -130,7 +98,7 @@ TEST(FaultyFiles, FaultyWritesTearTheLineBeforeReporting) {
 }
 
 TEST(FaultyFiles, CountsWritesAcrossFilesAndFiresOnce) {
-  MemoryFiles memory;
+  testing::FakeFileService memory;
   FaultyFileService files(memory, PlanOf("append-write:3:full"));
   auto first = files.OpenForAppending("A");
   EXPECT_FALSE(first->Write("1"));
@@ -144,7 +112,7 @@ TEST(FaultyFiles, CountsWritesAcrossFilesAndFiresOnce) {
 }
 
 TEST(FaultyFiles, FailsOnlyTheNamedOpenForAppending) {
-  MemoryFiles memory;
+  testing::FakeFileService memory;
   memory.files["R"] = "line\r\n";
   FaultyFileService files(memory, PlanOf("append-open:2:access"));
   EXPECT_EQ(ErrorOf([&] { files.OpenForReading("R"); }), 0);
@@ -158,7 +126,7 @@ TEST(FaultyFiles, TheLineAppenderCutsBackWhatAFaultyWriteLeft) {
   // The program's own appender over the fault layer: the torn half of the
   // line must not stay, the earlier lines must.
   for (const char* plan : {"append-write:2:partial", "append-write:2:eio"}) {
-    MemoryFiles memory;
+    testing::FakeFileService memory;
     memory.files["F"] = "OLD.ZIP      old\r\n";
     FaultyFileService files(memory, PlanOf(plan));
     Channels channels(files);

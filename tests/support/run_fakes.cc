@@ -3,30 +3,9 @@
 #include "failure/failure.h"
 #include "platform/text_reader.h"
 #include "run/start.h"
+#include "support/memory_output_file.h"
 
 namespace quorvell::testing {
-
-namespace {
-
-// Appends to one entry of the fake's file map (map nodes never move).
-class MemoryOutputFile : public OutputFile {
- public:
-  explicit MemoryOutputFile(std::string& content) : content_(content) {}
-  std::uint64_t Size() override { return content_.size(); }
-  std::string ReadFrom(std::uint64_t offset) override {
-    return offset >= content_.size() ? std::string() : content_.substr(offset);
-  }
-  std::optional<DosFault> Write(std::string_view bytes) override {
-    content_.append(bytes);
-    return std::nullopt;
-  }
-  void TruncateTo(std::uint64_t size) override { content_.resize(size); }
-
- private:
-  std::string& content_;
-};
-
-}  // namespace
 
 std::unique_ptr<InputFile> FakeFileService::OpenForReading(std::string_view dos_name) {
   std::string name(dos_name);
