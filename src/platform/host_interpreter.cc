@@ -1,3 +1,5 @@
+#include "platform/host_interpreter.h"
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,7 +11,6 @@
 #include "failure/failure.h"
 #include "platform/host_faults.h"
 #include "platform/host_file_service.h"
-#include "platform/interpreter.h"
 
 extern char** environ;
 

@@ -1,3 +1,5 @@
+#include "platform/host_interpreter.h"
+
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -6,7 +8,6 @@
 #include <filesystem>
 
 #include "failure/failure.h"
-#include "platform/interpreter.h"
 #include "support/board.h"
 #include "support/error_of.h"
 

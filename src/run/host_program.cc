@@ -9,7 +9,7 @@
 #include "platform/environment.h"
 #include "platform/host_file_service.h"
 #include "platform/host_process.h"
-#include "platform/interpreter.h"
+#include "platform/host_interpreter.h"
 #include "run/run_state.h"
 #include "run/start.h"
 #include "screen/host_terminal.h"
