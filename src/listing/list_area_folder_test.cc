@@ -12,6 +12,7 @@ namespace quorvell {
 namespace {
 
 using testing::FakeRun;
+using testing::FixedEnvironment;
 
 // The number of the Failure that `action` raises, 0 when it raises none.
 

@@ -138,7 +138,7 @@ TEST(MaintainArea, FailuresNameTheStageAndTheFileOfTheMoment) {
        kIllegalFunctionCall, stage::kPrintBatch, "C:\\FILES\\files.bbs"},
       {"an unsafe path", [](Area& a) { a.fake.state.area_path = "C:\\MY FILES"; },
        kPathNotFound, stage::kCreateNewFile, ""},
-      {"COMSPEC not set", [](Area& a) { a.fake.environment = FixedEnvironment(); },
+      {"COMSPEC not set", [](Area& a) { a.fake.environment = testing::FixedEnvironment(); },
        kIllegalFunctionCall, stage::kCreateNewFile, ""},
   };
   for (const auto& c : cases) {

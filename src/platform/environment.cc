@@ -10,10 +10,4 @@ std::optional<std::string> HostEnvironment::Get(const std::string& name) const {
   return std::string(value);
 }
 
-std::optional<std::string> FixedEnvironment::Get(const std::string& name) const {
-  auto it = values_.find(name);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
-}
-
 }  // namespace quorvell

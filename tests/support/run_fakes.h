@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/environment.h"
 #include "platform/file_service.h"
 #include "platform/interpreter.h"
 #include "run/run_state.h"
 #include "screen/screen.h"
+#include "support/fixed_environment.h"
 #include "support/screen_fakes.h"
 
 namespace quorvell::testing {

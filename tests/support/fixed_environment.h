@@ -1,0 +1,26 @@
+// Environment variables a test sets, in place of the host's.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/environment.h"
+
+namespace quorvell::testing {
+
+class FixedEnvironment : public Environment {
+ public:
+  explicit FixedEnvironment(std::map<std::string, std::string> values = {})
+      : values_(std::move(values)) {}
+  std::optional<std::string> Get(const std::string& name) const override {
+    auto it = values_.find(name);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
+}  // namespace quorvell::testing
