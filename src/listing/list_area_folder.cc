@@ -1,7 +1,7 @@
 #include "listing/list_area_folder.h"
 
 #include "failure/failure.h"
-#include "run/run_state.h"
+#include "platform/comspec.h"
 
 namespace quorvell {
 
@@ -15,17 +15,14 @@ bool IsSafeCommandPath(std::string_view path) {
   return true;
 }
 
-void ListAreaFolder(RunState& run, std::string_view area_path) {
+void ListAreaFolder(CommandInterpreter& interpreter, const Environment& environment,
+                    std::string_view area_path) {
   // A path that would change what the command does is a path DOS could not
   // find: nothing is started for it.
   if (!IsSafeCommandPath(area_path)) Raise(kPathNotFound);
-  std::optional<std::string> comspec = run.environment.Get("COMSPEC");
-  std::string program = comspec.value_or("");
-  std::size_t start = program.find_first_not_of(' ');
-  program = start == std::string::npos ? std::string() : program.substr(start);
-  if (program.empty()) Raise(kIllegalFunctionCall);
+  std::string program = ComspecProgram(environment);
   Text command = "dir " + Text(area_path) + " > " + kListingFileName;
-  run.interpreter.Run(program, "/C " + command);
+  interpreter.Run(program, "/C " + command);
 }
 
 }  // namespace quorvell

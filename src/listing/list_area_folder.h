@@ -3,11 +3,11 @@
 
 #include <string_view>
 
+#include "platform/environment.h"
+#include "platform/interpreter.h"
 #include "platform/text.h"
 
 namespace quorvell {
-
-struct RunState;
 
 inline constexpr char kListingFileName[] = "~~~~~~~~.~~~";
 
@@ -18,6 +18,7 @@ bool IsSafeCommandPath(std::string_view path);
 // The interpreter named by COMSPEC: "dir " + path + " > ~~~~~~~~.~~~".
 // Error 76 for a path that cannot be put into a command, 5 when COMSPEC is
 // not set; start failures raise their own numbers.
-void ListAreaFolder(RunState& run, std::string_view area_path);
+void ListAreaFolder(CommandInterpreter& interpreter, const Environment& environment,
+                    std::string_view area_path);
 
 }  // namespace quorvell

@@ -14,7 +14,9 @@ namespace {
 using testing::FakeRun;
 using testing::FixedEnvironment;
 
-// The number of the Failure that `action` raises, 0 when it raises none.
+void ListWith(FakeRun& fake, std::string_view area_path) {
+  ListAreaFolder(fake.interpreter, fake.environment, area_path);
+}
 
 TEST(ListAreaFolder, OnlyPathsThatStayOneWordAreSafe) {
   for (const char* path : {"C:\\FILES\\GAMES", "C:", "\\srv\\bbs\\files", "/srv/bbs/files",
@@ -29,7 +31,7 @@ TEST(ListAreaFolder, OnlyPathsThatStayOneWordAreSafe) {
 
 TEST(ListAreaFolder, RunsDirThroughComspecIntoTheListingFile) {
   FakeRun fake;
-  ListAreaFolder(fake.state, "C:\\FILES\\GAMES");
+  ListWith(fake, "C:\\FILES\\GAMES");
   EXPECT_EQ(fake.interpreter.runs,
             std::vector<std::string>{"C:\\COMMAND.COM /C dir C:\\FILES\\GAMES > ~~~~~~~~.~~~"});
 }
@@ -52,7 +54,7 @@ TEST(ListAreaFolder, ComspecIsTakenAfterItsLeadingBlanks) {
     fake.environment = FixedEnvironment(
         c.comspec ? std::map<std::string, std::string>{{"COMSPEC", *c.comspec}}
                   : std::map<std::string, std::string>{{"comspec", "C:\\COMMAND.COM"}});
-    EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, "C:\\FILES"); }), c.error)
+    EXPECT_EQ(ErrorOf([&] { ListWith(fake, "C:\\FILES"); }), c.error)
         << c.comspec.value_or("(unset)");
     std::vector<std::string> expected_runs;
     if (c.run) expected_runs.push_back(c.run);
@@ -63,19 +65,19 @@ TEST(ListAreaFolder, ComspecIsTakenAfterItsLeadingBlanks) {
 TEST(ListAreaFolder, AnUnsafePathIsPathNotFoundAndStartsNothing) {
   for (const char* path : {"C:\\MY FILES", "C:\\X>C:\\SYSTEM.BBS", "C:\\X|DEL", "C:\\X;Y"}) {
     FakeRun fake;
-    EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, path); }), kPathNotFound) << path;
+    EXPECT_EQ(ErrorOf([&] { ListWith(fake, path); }), kPathNotFound) << path;
     EXPECT_TRUE(fake.interpreter.runs.empty()) << path;
   }
   // The path is looked at before COMSPEC.
   FakeRun fake;
   fake.environment = FixedEnvironment();
-  EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, "C:\\A B"); }), kPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { ListWith(fake, "C:\\A B"); }), kPathNotFound);
 }
 
 TEST(ListAreaFolder, StartFailuresOfTheInterpreterComeThrough) {
   FakeRun fake;
   fake.interpreter.on_run = [](std::string_view) { Raise(kOutOfMemory); };
-  EXPECT_EQ(ErrorOf([&] { ListAreaFolder(fake.state, "C:\\FILES"); }), kOutOfMemory);
+  EXPECT_EQ(ErrorOf([&] { ListWith(fake, "C:\\FILES"); }), kOutOfMemory);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void MaintainArea(RunState& run) {
   if (!run.area_path.empty() && run.area_path.back() == '\\') run.area_path.pop_back();
 
   run.routine_name = stage::kCreateNewFile;
-  ListAreaFolder(run, run.area_path);
+  ListAreaFolder(run.interpreter, run.environment, run.area_path);
 
   run.opened_file_name = FilesBbsName(run.area_path);
   run.routine_name = stage::kOpenFilesBbs;

@@ -1,9 +1,8 @@
 #include "run/host_program.h"
 
-#include <cstdlib>
-#include <string>
 #include <unistd.h>
 
+#include "platform/comspec.h"
 #include "platform/diagnostics.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"
@@ -18,10 +17,7 @@
 namespace quorvell {
 
 int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
-  // DOS always sets COMSPEC; here it is the interpreter installed beside us.
-  if (std::getenv("COMSPEC") == nullptr)
-    setenv("COMSPEC", (HostProgramFolder() + "/doscmd").c_str(), 1);
-
+  DefaultComspecToInstalledInterpreter();
   HostEnvironment environment;
   DosNames names([&](const std::string& name) { return environment.Get(name); },
                  HostCurrentDirectory());
