@@ -2,12 +2,14 @@
 
 #include "failure/end_run.h"
 #include "failure/stages.h"
+#include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "screen/text_table.h"
 
 namespace quorvell {
 
 void GeneralHandler(RunState& run, int error) {
+  LogErrorScreen(run, error);
   Screen& screen = run.screen;
   screen.CursorTo(0);
   ShowBanner(screen);

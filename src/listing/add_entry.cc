@@ -1,6 +1,7 @@
 #include "listing/add_entry.h"
 
 #include "failure/stages.h"
+#include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "screen/text_table.h"
 
@@ -31,12 +32,14 @@ void AddEntry(RunState& run, std::string_view name_key) {
     run.routine_name = stage::kPrintManual;
     run.channels.AppendLine(kFilesBbsChannel, Joined(name_key, description));
     ++run.new_file_count;
+    LogFileAdded(run, name_key, DescriptionSource::kTyped);
     run.screen.CursorTo(0);
     ShowBanner(run.screen);
   } else {
     run.routine_name = stage::kPrintBatch;
     run.channels.AppendLine(kFilesBbsChannel, Joined(name_key, kBatchDescription));
     ++run.new_file_count;
+    LogFileAdded(run, name_key, DescriptionSource::kBatchText);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "run/host_program.h"
 
+#include <chrono>
+#include <string>
 #include <unistd.h>
 
 #include "platform/comspec.h"
@@ -9,6 +11,8 @@
 #include "platform/host_file_service.h"
 #include "platform/host_process.h"
 #include "platform/host_interpreter.h"
+#include "platform/host_run_log.h"
+#include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "run/start.h"
 #include "screen/host_terminal.h"
@@ -17,8 +21,26 @@
 namespace quorvell {
 
 int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
+  auto started = std::chrono::steady_clock::now();
   DefaultComspecToInstalledInterpreter();
   HostEnvironment environment;
+  HostDiagnostics host_diagnostics("quorv200");
+  // A log asked for but not to be had ends the run before it touches anything:
+  // an unattended run must not go unrecorded.
+  std::unique_ptr<HostRunLog> log_file;
+  if (std::optional<std::string> log_path = environment.Get("QUORVELL_LOG");
+      log_path && !log_path->empty()) {
+    std::string why;
+    log_file = HostRunLog::Open(*log_path, "quorv200", host_diagnostics, why);
+    if (!log_file) {
+      host_diagnostics.Report("cannot open the run log " + *log_path + " (" + why +
+                              "): set QUORVELL_LOG to a file this user can append to");
+      return kExitFailure;
+    }
+  }
+  RunLog& log = log_file ? static_cast<RunLog&>(*log_file) : DiscardedRunLog();
+  LoggedDiagnostics diagnostics(host_diagnostics, log);
+
   DosNames names([&](const std::string& name) { return environment.Get(name); },
                  HostCurrentDirectory());
   HostFileService host_files(names);
@@ -33,14 +55,15 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   if (hooks.wrap_display) display = (wrapped_display = hooks.wrap_display(*display)).get();
 
   // Findings wait for the final screen when they would land on the live one.
-  HostDiagnostics diagnostics("quorv200");
-  if (terminal->live() && isatty(STDERR_FILENO)) diagnostics.Hold();
+  if (terminal->live() && isatty(STDERR_FILENO)) host_diagnostics.Hold();
 
   Screen screen(*display, terminal->keyboard());
-  RunState run(screen, *files, interpreter, environment, diagnostics);
+  RunState run(screen, *files, interpreter, environment, diagnostics, log);
+  run.system_folder = HostCurrentDirectory();
   int status = RunProgram(run, CommandTail(argc, argv));
   terminal->Finish(screen);
-  diagnostics.Release();
+  LogEnd(run, status, std::chrono::steady_clock::now() - started);
+  host_diagnostics.Release();
   return status;
 }
 

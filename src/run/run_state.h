@@ -7,6 +7,7 @@
 #include "platform/diagnostics.h"
 #include "platform/environment.h"
 #include "platform/interpreter.h"
+#include "platform/run_log.h"
 #include "platform/text.h"
 #include "screen/screen.h"
 
@@ -19,18 +20,23 @@ inline constexpr int kExitFailure = 1;
 
 struct RunState {
   RunState(Screen& screen, FileService& files, CommandInterpreter& interpreter,
-           const Environment& environment, Diagnostics& diagnostics)
+           const Environment& environment, Diagnostics& diagnostics,
+           RunLog& log = DiscardedRunLog())
       : screen(screen),
         channels(files),
         interpreter(interpreter),
         environment(environment),
-        diagnostics(diagnostics) {}
+        diagnostics(diagnostics),
+        log(log) {}
 
   Screen& screen;
   Channels channels;
   CommandInterpreter& interpreter;
   const Environment& environment;
   Diagnostics& diagnostics;
+  RunLog& log;
+  // The host folder the run works in, as the run log names it.
+  std::string system_folder;
 
   RunMode run_mode = RunMode::kUndecided;
   long new_file_count = 0;

@@ -3,6 +3,7 @@
 #include "failure/end_run.h"
 #include "failure/handlers.h"
 #include "failure/stages.h"
+#include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "run/sweep.h"
 #include "screen/text_table.h"
@@ -28,6 +29,7 @@ namespace {
   if (run.run_mode == RunMode::kUndecided) ShowHelp(run);
 
   run.routine_name = stage::kStart;
+  LogStart(run);
   SweepAreas(run);
 }
 
@@ -45,6 +47,7 @@ Text CommandTail(int argc, const char* const* argv) {
 
 void ShowHelp(RunState& run) {
   run.routine_name = stage::kHelp;
+  LogStart(run);
   ShowTextRun(run.screen, kHelpRun, kHelpRunLength);
   run.screen.Locate(23, 1);
   EndRun(run, kExitSuccess);

@@ -5,6 +5,7 @@
 #include "failure/handlers.h"
 #include "failure/stages.h"
 #include "listing/maintain_area.h"
+#include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "screen/text_table.h"
 
@@ -24,6 +25,7 @@ bool OpenAreaConfig(RunState& run) {
     return true;
   } catch (const Failure& failure) {
     RunHandler(run, [&] { AreaFileHandler(run, failure.number()); });
+    LogConfigMissing(run);
     return false;
   }
 }
@@ -59,6 +61,7 @@ void SweepAreas(RunState& run) {
       // Back under the general trap.
       run.routine_name = stage::kCreateFileDir;
       run.area_path = ReadAreaPath(run.channels, kAreaConfigChannel);
+      LogArea(run);
       if (!run.area_path.empty()) {
         ++run.area_count;
         MaintainArea(run);

@@ -10,6 +10,7 @@
 
 #include "platform/file_service.h"
 #include "platform/interpreter.h"
+#include "platform/run_log.h"
 #include "run/run_state.h"
 #include "screen/screen.h"
 #include "support/fixed_environment.h"
@@ -51,7 +52,8 @@ struct FakeRun {
   FakeInterpreter interpreter;
   FixedEnvironment environment{{{"COMSPEC", "C:\\COMMAND.COM"}}};
   RecordedDiagnostics diagnostics;
-  RunState state{screen, files, interpreter, environment, diagnostics};
+  RecordedRunLog log;
+  RunState state{screen, files, interpreter, environment, diagnostics, log};
 
   int Run(std::string_view command_tail);
   // The row as shown, trailing blanks removed.

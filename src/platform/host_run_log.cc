@@ -1,0 +1,88 @@
+#include "platform/host_run_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace quorvell {
+
+namespace {
+
+// Control bytes would break an event into lines or drive the terminal of
+// whoever reads the log; paths from area records may hold any byte.
+void AppendShown(std::string& line, std::string_view event) {
+  for (unsigned char c : event) {
+    if (c < 32 || c == 127) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      line += escaped;
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+}
+
+}  // namespace
+
+std::string LocalTimestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  long offset_minutes = local.tm_gmtoff / 60;
+  char sign = offset_minutes < 0 ? '-' : '+';
+  if (offset_minutes < 0) offset_minutes = -offset_minutes;
+  char offset[48];
+  std::snprintf(offset, sizeof offset, "%c%02ld:%02ld", sign, offset_minutes / 60,
+                offset_minutes % 60);
+  return std::string(text) + offset;
+}
+
+std::unique_ptr<HostRunLog> HostRunLog::Open(const std::string& path, std::string program_name,
+                                             Diagnostics& trouble, std::string& why) {
+  // Without blocking: nothing waits on a FIFO that nobody reads.
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                0666);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<HostRunLog>(
+      new HostRunLog(fd, path, std::move(program_name), trouble));
+}
+
+HostRunLog::HostRunLog(int fd, std::string path, std::string program_name, Diagnostics& trouble)
+    : fd_(fd),
+      path_(std::move(path)),
+      prefix_(program_name + "[" + std::to_string(getpid()) + "]: "),
+      trouble_(trouble) {}
+
+HostRunLog::~HostRunLog() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void HostRunLog::Record(std::string_view event) {
+  if (fd_ < 0) return;
+  std::string line = LocalTimestamp() + " " + prefix_;
+  AppendShown(line, event);
+  line += '\n';
+  // One write, never continued: a rest written later could land after
+  // another process's line.
+  ssize_t put;
+  do {
+    put = write(fd_, line.data(), line.size());
+  } while (put < 0 && errno == EINTR);
+  if (put == static_cast<ssize_t>(line.size())) return;
+  std::string reason = put < 0 ? std::strerror(errno) : "the line was cut short";
+  close(fd_);
+  fd_ = -1;
+  trouble_.Report("the run log " + path_ + " cannot be written (" + reason +
+                  "); the run goes on without it");
+}
+
+}  // namespace quorvell

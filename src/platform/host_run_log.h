@@ -1,0 +1,39 @@
+// The run log as a host file: each event stamped with the local time and the
+// process, and appended in one write, so that rotation and several boards
+// sharing one file keep whole lines.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/diagnostics.h"
+#include "platform/run_log.h"
+
+namespace quorvell {
+
+class HostRunLog : public RunLog {
+ public:
+  // Opens `path` for appending, creating it when missing. Null, with the
+  // reason in `why`, when it cannot be opened. A later failure is reported
+  // once to `trouble`, and the log is given up; the run goes on.
+  static std::unique_ptr<HostRunLog> Open(const std::string& path, std::string program_name,
+                                          Diagnostics& trouble, std::string& why);
+  ~HostRunLog() override;
+  HostRunLog(const HostRunLog&) = delete;
+  HostRunLog& operator=(const HostRunLog&) = delete;
+
+  void Record(std::string_view event) override;
+
+ private:
+  HostRunLog(int fd, std::string path, std::string program_name, Diagnostics& trouble);
+
+  int fd_;
+  std::string path_;
+  std::string prefix_;  // "quorv200[PID]: "
+  Diagnostics& trouble_;
+};
+
+// "2026-12-22T17:30:34+01:00": the local time now, ISO 8601 with its offset.
+std::string LocalTimestamp();
+
+}  // namespace quorvell

@@ -1,0 +1,27 @@
+// The events of the run log, worded in one place: the start, each area, each
+// file added, an error screen, and the end.
+#pragma once
+
+#include <chrono>
+#include <string_view>
+
+#include "listing/description_source.h"
+
+namespace quorvell {
+
+struct RunState;
+
+// "start: /B (batch), system folder F"; the help screen, "start: help screen, ...".
+void LogStart(RunState& run);
+// "area N: PATH" for an area with a path, "area N: path empty" without one.
+void LogArea(RunState& run);
+// "area N: system<N>.bbs missing".
+void LogConfigMissing(RunState& run);
+// "area N: added NAME.EXT (description: SOURCE)".
+void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source);
+// "area N: error E ..." naming what the error screen shows.
+void LogErrorScreen(RunState& run, int error);
+// "end: A areas searched, F new files found, exit status S, D.DDD s".
+void LogEnd(RunState& run, int exit_status, std::chrono::steady_clock::duration took);
+
+}  // namespace quorvell

@@ -1,0 +1,98 @@
+#include "run/run_log_events.h"
+
+#include <gtest/gtest.h>
+
+#include "support/board.h"
+#include "support/run_fakes.h"
+
+namespace quorvell {
+namespace {
+
+using testing::ConfigRecord;
+using testing::FakeRun;
+
+constexpr char kFilesBbs[] = "C:\\FILES\\FILES.BBS";
+
+// Area 0 is C:\FILES, whose listing shows NEW.ZIP; area 1 has an empty path;
+// the other configuration files are missing.
+struct LoggedBoard {
+  LoggedBoard() {
+    run.state.system_folder = "/srv/bbs/system";
+    run.files.files["SYSTEM.BBS"] = ConfigRecord("C:\\FILES");
+    run.files.files["SYSTEM1.BBS"] = ConfigRecord("");
+    run.files.files[kFilesBbs] = "OLD.ZIP      here already\r\n";
+    run.interpreter.on_run = [this](std::string_view) {
+      run.files.files["~~~~~~~~.~~~"] =
+          "\r\n Volume in drive C has no label\r\n Directory of  C:\\FILES\r\n\r\n"
+          "OLD      ZIP       100   1-05-94   3:04p\r\n"
+          "NEW      ZIP       200   1-05-94   3:04p\r\n"
+          "        2 File(s)    1000 bytes free\r\n";
+    };
+  }
+
+  const std::vector<std::string>& events() const { return run.log.events; }
+
+  FakeRun run;
+};
+
+TEST(RunLogEvents, AManualRunLogsItsAreasAndEachTypedDescription) {
+  LoggedBoard board;
+  FakeRun& run = board.run;
+  run.keyboard.Type("A new game");
+  run.keyboard.Push(Key::Of(Key::Kind::kEnter));
+  ASSERT_EQ(run.Run("/M"), 0);
+
+  const std::vector<std::string>& events = board.events();
+  ASSERT_EQ(events.size(), 4u + 98u);
+  EXPECT_EQ(events[0], "start: manual mode (/M), system folder /srv/bbs/system");
+  EXPECT_EQ(events[1], "area 0: C:\\FILES");
+  EXPECT_EQ(events[2], "area 0: added NEW.ZIP (description: typed)");
+  EXPECT_EQ(events[3], "area 1: path empty");
+  EXPECT_EQ(events[4], "area 2: system2.bbs missing");
+  EXPECT_EQ(events.back(), "area 99: system99.bbs missing");
+}
+
+TEST(RunLogEvents, AnErrorScreenSaysWhatItShows) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeRun&)> break_it;
+    const char* last_event;
+  } cases[] = {
+      {"missing FILES.BBS", [](FakeRun& r) { r.files.files.erase(kFilesBbs); },
+       "error screen: Can't find C:\\FILES\\FILES.BBS (error 53)"},
+      {"listing cut short",
+       [](FakeRun& r) {
+         r.interpreter.on_run = [&r](std::string_view) { r.files.files["~~~~~~~~.~~~"] = "\r\n"; };
+       },
+       "error screen: error 62 during the OPEN NEWFILE.~~~ routine"},
+  };
+  for (const Case& c : cases) {
+    LoggedBoard fixture;
+    c.break_it(fixture.run);
+    EXPECT_EQ(fixture.run.Run("/B"), 1) << c.name;
+    ASSERT_EQ(fixture.events().size(), 3u) << c.name;
+    EXPECT_EQ(fixture.events()[1], "area 0: C:\\FILES") << c.name;
+    EXPECT_EQ(fixture.events()[2], c.last_event) << c.name;
+  }
+}
+
+TEST(RunLogEvents, TheHelpScreenIsARunToo) {
+  LoggedBoard board;
+  FakeRun& run = board.run;
+  ASSERT_EQ(run.Run("/X"), 0);
+  EXPECT_EQ(board.events(), std::vector<std::string>{"start: help screen, system folder /srv/bbs/system"});
+}
+
+TEST(LoggedDiagnostics, EachFindingStillReachesTheSysopAndTheLogToo) {
+  RecordedDiagnostics findings;
+  RecordedRunLog log;
+  LoggedDiagnostics diagnostics(findings, log);
+  diagnostics.Report("drive D: is not mapped: set QUORVELL_DRIVE_D to its host folder");
+  EXPECT_EQ(findings.lines,
+            std::vector<std::string>{"drive D: is not mapped: set QUORVELL_DRIVE_D to its host folder"});
+  EXPECT_EQ(log.events, std::vector<std::string>{
+                            "diagnostic: drive D: is not mapped: set QUORVELL_DRIVE_D to its host folder"});
+}
+
+}  // namespace
+}  // namespace quorvell

@@ -1,0 +1,162 @@
+// The run log (QUORVELL_LOG) of real runs of the installed program on the
+// sample board.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "support/board.h"
+#include "support/final_screens.h"
+
+namespace quorvell::testing {
+namespace {
+
+void MakeSampleBoard(const Board& board) {
+  RunResult made = Run("/bin/bash", {SourceDir() + "/scripts/make-sample-board.sh", board.root()},
+                       RunOptions{});
+  ASSERT_EQ(made.exit_status, 0) << made.errors;
+}
+
+// Every file and folder under `root`, with the bytes of each file.
+std::map<std::string, std::string> TreeOf(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    std::string name = entry.path().lexically_relative(root).string();
+    tree[name] = entry.is_regular_file() ? ReadFile(entry.path().string()) : "(folder)";
+  }
+  return tree;
+}
+
+struct LogLine {
+  std::string pid;
+  std::string event;
+};
+
+// The log's lines with their time masked; fails on a line without the stamp.
+std::vector<LogLine> LogLines(const std::string& text) {
+  static const std::regex stamped(
+      R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d quorv200\[(\d+)\]: (.*))");
+  std::vector<LogLine> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(line, match, stamped)) << line;
+    lines.push_back({match[1], match[2]});
+  }
+  return lines;
+}
+
+// What a batch run on the sample board logs, the duration masked as "D".
+std::vector<std::string> SampleBoardEvents(const Board& board, int new_files) {
+  std::vector<std::string> events = {
+      "start: batch mode (/B), system folder " + board.system_dir(),
+      "area 0: C:\\FILES\\UPLOADS"};
+  if (new_files) {
+    for (const char* name : {"CHESS.ZIP", "README.", "TETRIS.ARC"})
+      events.push_back(std::string("area 0: added ") + name + " (description: batch text)");
+  }
+  events.insert(events.end(), {"area 1: C:\\FILES\\GAMES\\", "area 2: path empty",
+                               "area 3: system3.bbs missing", "area 4: system4.bbs missing",
+                               "area 5: ..\\c\\FILES\\UTILS"});
+  if (new_files) events.push_back("area 5: added ARJ.EXE (description: batch text)");
+  for (int area = 6; area <= 99; ++area)
+    events.push_back("area " + std::to_string(area) + ": system" + std::to_string(area) +
+                     ".bbs missing");
+  events.push_back("end: 3 areas searched, " + std::to_string(new_files) +
+                   " new files found, exit status 0, D s");
+  return events;
+}
+
+TEST(RunLog, EachRunOfTheSampleBoardAppendsItsEventsInOrder) {
+  Board board;
+  MakeSampleBoard(board);
+  std::string log = board.root() + "/quorvell.log";
+  WriteFile(log, "");
+  RunOptions options;
+  options.environment["QUORVELL_LOG"] = log;
+
+  RunResult first = board.RunQuorv({"/B"}, options);
+  RunResult second = board.RunQuorv({"/B"}, options);
+
+  // The log changes nothing else the run shows.
+  EXPECT_EQ(first.exit_status, 0) << first.errors;
+  EXPECT_EQ(first.output, SummaryScreen(3, 4));
+  EXPECT_EQ(first.errors, "");
+  EXPECT_EQ(second.output, SummaryScreen(3, 0));
+
+  std::vector<LogLine> lines = LogLines(ReadFile(log));
+  std::vector<std::string> expected = SampleBoardEvents(board, 4);
+  const std::size_t first_run_lines = expected.size();
+  std::vector<std::string> second_run = SampleBoardEvents(board, 0);
+  expected.insert(expected.end(), second_run.begin(), second_run.end());
+  ASSERT_EQ(lines.size(), expected.size());
+  static const std::regex duration(R"(, \d+\.\d{3} s$)");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(std::regex_replace(lines[i].event, duration, ", D s"), expected[i]) << "line " << i;
+    // Each run's lines carry its own process id.
+    EXPECT_EQ(lines[i].pid, lines[i < first_run_lines ? 0 : first_run_lines].pid) << "line " << i;
+  }
+  EXPECT_NE(lines.front().pid, lines.back().pid);
+}
+
+TEST(RunLog, ALogThatCannotBeOpenedEndsTheRunBeforeAnyAreaIsTouched) {
+  struct Case {
+    const char* name;
+    std::string log;
+    const char* reason;
+  } cases[] = {
+      {"in a missing folder", "no-such-folder/quorvell.log", "No such file or directory"},
+      {"a folder", ".", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    MakeSampleBoard(board);
+    std::map<std::string, std::string> before = TreeOf(board.root());
+    RunOptions options;
+    options.environment["QUORVELL_LOG"] = c.log;
+
+    RunResult run = board.RunQuorv({"/B"}, options);
+
+    EXPECT_EQ(run.exit_status, 1) << c.name;
+    EXPECT_EQ(run.output, "") << c.name;
+    EXPECT_EQ(run.errors, "quorv200: cannot open the run log " + c.log + " (" + c.reason +
+                              "): set QUORVELL_LOG to a file this user can append to\n")
+        << c.name;
+    // Not even the temporary listing: no area was visited.
+    EXPECT_EQ(TreeOf(board.root()), before) << c.name;
+  }
+}
+
+TEST(RunLog, ALogThatFailsLaterIsReportedAndTheWorkGoesOn) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
+  Board board;
+  MakeSampleBoard(board);
+  RunOptions options;
+  options.environment["QUORVELL_LOG"] = "/dev/full";
+
+  RunResult run = board.RunQuorv({"/B"}, options);
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output, SummaryScreen(3, 4));
+  EXPECT_EQ(run.errors,
+            "quorv200: the run log /dev/full cannot be written (No space left on device); "
+            "the run goes on without it\n");
+}
+
+TEST(RunLog, AnEmptySettingIsNoLog) {
+  Board board;
+  MakeSampleBoard(board);
+  RunOptions options;
+  options.environment["QUORVELL_LOG"] = "";
+
+  RunResult run = board.RunQuorv({"/B"}, options);
+
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, SummaryScreen(3, 4));
+}
+
+}  // namespace
+}  // namespace quorvell::testing
