@@ -3,7 +3,7 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
+#include <string_view>
 
 namespace quorvell {
 
@@ -42,11 +42,12 @@ class Failure : public std::exception {
 };
 
 // A stable number for a place in the source, shown as the "pgm-ctr".
-unsigned SiteNumber(const std::source_location& where);
+unsigned SiteNumber(std::string_view file, unsigned line);
 
-// Raises error `number` from the caller's position.
-[[noreturn]] void Raise(int number, const std::source_location& where =
-                                        std::source_location::current());
+// Raises error `number` from the caller's position (the defaults take the
+// caller's file and line).
+[[noreturn]] void Raise(int number, const char* file = __builtin_FILE(),
+                        unsigned line = __builtin_LINE());
 
 // Ends the run: thrown by EndRun and caught only by the program's entry, so
 // that no trap sees it.

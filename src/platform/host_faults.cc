@@ -36,10 +36,9 @@ DosFault DosFaultForErrno(int error, bool missing_file_in_existing_folder) {
   }
 }
 
-void RaiseHostFault(int error, bool missing_file_in_existing_folder,
-                    const std::source_location& where) {
-  Raise(ErrorNumberFor(DosFaultForErrno(error, missing_file_in_existing_folder)),
-        where);
+void RaiseHostFault(int error, bool missing_file_in_existing_folder, const char* file,
+                    unsigned line) {
+  Raise(ErrorNumberFor(DosFaultForErrno(error, missing_file_in_existing_folder)), file, line);
 }
 
 }  // namespace quorvell

@@ -1,8 +1,6 @@
 // Host errno values as DOS would have reported them.
 #pragma once
 
-#include <source_location>
-
 #include "failure/dos_errors.h"
 
 namespace quorvell {
@@ -12,8 +10,8 @@ namespace quorvell {
 DosFault DosFaultForErrno(int error, bool missing_file_in_existing_folder = true);
 
 // Raises the program's error number for a host failure.
-[[noreturn]] void RaiseHostFault(
-    int error, bool missing_file_in_existing_folder = true,
-    const std::source_location& where = std::source_location::current());
+[[noreturn]] void RaiseHostFault(int error, bool missing_file_in_existing_folder = true,
+                                 const char* file = __builtin_FILE(),
+                                 unsigned line = __builtin_LINE());
 
 }  // namespace quorvell
