@@ -252,14 +252,20 @@ TEST(ListingEndToEnd, AreasAreVisitedInOrderAndCountedWhenTheyHaveAPath) {
             std::string::npos);
 }
 
-TEST(ListingEndToEnd, OnlyEmptyPathsMeanNoAreaAndNoListing) {
-  Board board;
-  board.SetAreaPath(0, "");
-  board.SetAreaPath(1, "");
-  RunResult run = board.RunQuorv({"/B"});
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.output, SummaryScreen(0, 0));
-  EXPECT_FALSE(FileExists(board.system_dir() + "/~~~~~~~~.~~~"));
+TEST(ListingEndToEnd, NoAreaWithAPathMeansNoAreaAndNoListing) {
+  // A board with no configuration file at all, and one whose records hold
+  // only empty paths.
+  for (bool empty_paths : {false, true}) {
+    Board board;
+    if (empty_paths) {
+      board.SetAreaPath(0, "");
+      board.SetAreaPath(1, "");
+    }
+    RunResult run = board.RunQuorv({"/B"});
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(run.output, SummaryScreen(0, 0));
+    EXPECT_FALSE(FileExists(board.system_dir() + "/~~~~~~~~.~~~"));
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(WindowIndex, ForgetsEverythingOnClearAcrossGenerationWrapAround) {
   EXPECT_FALSE(index.Contains(new_text, old_text));
 }
 
-TEST(WindowIndex, EqualWindowsAreHeldOnceAndAllAreFound) {
+TEST(WindowIndex, EveryWindowIsFoundAmongManyEqualOnes) {
   // Thousands of windows, many of them equal: every one is found, and an
   // absent one is not, with the table far from full.
   std::string text;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_fakes.h"
@@ -34,13 +35,25 @@ struct TeletypeCase {
   std::vector<std::string> rows;  // rows 0, 1, ... as shown
   CellPosition output;
   int bells = 0;
+  // Shown first from row 0, before the output moves to `start_row` for `text`.
+  std::string before = "";
+  int start_row = 0;
 };
+
+// All 25 rows: blank but for the given ones.
+std::vector<std::string> ScreenRows(std::vector<std::pair<int, std::string>> shown) {
+  std::vector<std::string> rows(Screen::kRows);
+  for (auto& [row, text] : shown) rows[row] = std::move(text);
+  return rows;
+}
 
 class TeletypeTest : public ScreenTest,
                      public ::testing::WithParamInterface<TeletypeCase> {};
 
 TEST_P(TeletypeTest, WritesAndMovesAsTheBiosDoes) {
   const TeletypeCase& c = GetParam();
+  if (!c.before.empty()) screen.ShowText(c.before);
+  if (c.start_row != 0) screen.CursorTo(c.start_row);
   screen.ShowText(c.text);
   for (std::size_t row = 0; row < c.rows.size(); ++row)
     EXPECT_EQ(Row(static_cast<int>(row)), c.rows[row]) << "row " << row;
@@ -62,7 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
         TeletypeCase{"EightyCharactersWrapToTheNextRow", std::string(80, 'a'),
                      {std::string(80, 'a'), ""}, {1, 0}},
         TeletypeCase{"LongerTextContinuesOnTheNextRow", std::string(80, 'a') + "bc",
-                     {std::string(80, 'a'), "bc"}, {1, 2}}),
+                     {std::string(80, 'a'), "bc"}, {1, 2}},
+        TeletypeCase{"LineFeedOnTheLastRowScrollsTheWholeScreen", "bottom\n",
+                     ScreenRows({{0, "second"}, {23, "bottom"}}), {24, 6}, 0,
+                     "top\r\nsecond", 24},
+        TeletypeCase{"EightyCharactersOnTheLastRowScroll", std::string(80, 'z'),
+                     ScreenRows({{0, "second"}, {23, std::string(80, 'z')}}), {24, 0}, 0,
+                     "top\r\nsecond", 24}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, NextShowTextContinuesWhereTheLastStopped) {
@@ -71,26 +90,6 @@ TEST_F(ScreenTest, NextShowTextContinuesWhereTheLastStopped) {
   screen.ShowText("C:\\FILES\\FILES.BBS\r\n");
   EXPECT_EQ(Row(7), "Can't find C:\\FILES\\FILES.BBS");
   EXPECT_EQ(screen.output_position(), (CellPosition{8, 0}));
-}
-
-TEST_F(ScreenTest, LineFeedOnTheLastRowScrollsTheWholeScreen) {
-  screen.ShowText("top\r\nsecond");
-  screen.CursorTo(24);
-  screen.ShowText("bottom\n");
-  EXPECT_EQ(Row(0), "second");
-  EXPECT_EQ(Row(23), "bottom");
-  EXPECT_EQ(Row(24), "");
-  EXPECT_EQ(screen.output_position(), (CellPosition{24, 6}));
-}
-
-TEST_F(ScreenTest, EightyCharactersOnTheLastRowScroll) {
-  screen.ShowText("top\r\nsecond");
-  screen.CursorTo(24);
-  screen.ShowText(std::string(80, 'z'));
-  EXPECT_EQ(Row(0), "second");
-  EXPECT_EQ(Row(23), std::string(80, 'z'));
-  EXPECT_EQ(Row(24), "");
-  EXPECT_EQ(screen.output_position(), (CellPosition{24, 0}));
 }
 
 TEST_F(ScreenTest, CursorToPutsTheOutputAtColumnZeroOfTheRow) {
