@@ -141,10 +141,11 @@ TEST(ListingEndToEnd, TheTailIsMendedBeforeTheFirstNewLine) {
       {"only marks", "\x1a\x1a", kAll},
       {"ended by CR alone", kOld + "\r", kOld + "\r" + kNew},
       {"ended with extra LFs", kOld + "\r\n\n\n", kOld + "\r\n\n\n" + kNew},
-      // A CR right after an LF stays in the line, so it takes a second one.
-      {"a bare LF at the end", kOld + "\n", kOld + "\n\r\r\n" + kNew},
+      // An LF alone ends the line, as Unix editors end them.
+      {"a bare LF at the end", kOld + "\n", kOld + "\n" + kNew},
+      {"an LF and a CR at the end", kOld + "\n\r", kOld + "\n\r" + kNew},
       {"a blank last line", kOld + "\r\n   ", kOld + "\r\n   \r\n" + kNew},
-      // A mark inside the file is content; only the tail is mended.
+      // A mark inside the file stays; only the tail is mended.
       {"a mark before the end", kOld + "\r\n\x1aGone\r\n", kOld + "\r\n\x1aGone\r\n" + kNew},
       {"a mark before an unended end", kOld + "\x1a" "Gone", kOld + "\x1a" "Gone\r\n" + kNew},
   };

@@ -52,14 +52,15 @@ Ending EndingOf(const RunResult& run) {
 }
 
 // The run ended by itself, in time, on the summary (exit 0) or an error
-// screen (exit 1), and nothing went to standard error (where the sanitizers
-// report).
+// screen (exit 1), and nothing but the program's own findings went to
+// standard error (where the sanitizers report).
 ::testing::AssertionResult EndedProperly(const RunResult& run) {
   if (run.timed_out) return ::testing::AssertionFailure() << "the run did not end in time";
   if (run.signal != 0)
     return ::testing::AssertionFailure() << "the run was ended by signal " << run.signal
                                          << "\n" << run.errors;
-  if (!run.errors.empty())
+  static const std::regex findings("(quorv200: [^\n]*\n)*");
+  if (!std::regex_match(run.errors, findings))
     return ::testing::AssertionFailure() << "standard error: " << run.errors;
   Ending ending = EndingOf(run);
   int expected_status = ending.kind == Ending::Kind::kSummary ? 0 : 1;
@@ -179,16 +180,16 @@ std::vector<HostileListing> HostileListings() {
        std::string("\0\0\0\0\r\n", 6) + known + NameKey("NEW1.ZIP") +
            std::string("\0\0nul\0\r\n", 8) + std::string(300, '\0') + "\r\n",
        3},
-      {"an end-of-file mark in the middle hides the lines after it",
-       known + "\x1a" + NameKey("NEW1.ZIP") + "after the mark\r\n", 4},
+      {"an end-of-file mark in the middle hides nothing after it",
+       known + "\x1a" + NameKey("NEW1.ZIP") + "after the mark\r\n", 3},
       {"end-of-file marks at the end", known + "\x1a\x1a\x1a", 4},
       {"a last line without its end", known + NameKey("NEW2.ZIP") + "no line end", 3},
       {"a megabyte without a line end fills the key text", megabyte, 0,
        kOutOfTextSpaceError, "OPEN FILES.BBS"},
       {"a megabyte line of blanks adds one key", blank_megabyte, 4},
-      {"line feeds do not end lines", std::string(5000, '\n') + known, 5},
-      {"a carriage return after a line feed does not end the line",
-       known + "X\n\r" + NameKey("NEW1.ZIP") + "desc\r\n", 4},
+      {"line feeds alone end lines", std::string(5000, '\n') + known, 4},
+      {"a line feed and a carriage return end two lines",
+       known + "X\n\r" + NameKey("NEW1.ZIP") + "desc\r\n", 3},
   };
 }
 

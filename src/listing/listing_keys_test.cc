@@ -103,11 +103,20 @@ TEST(ListingKeys, ReadingFilesBbsFollowsTheTextLineRules) {
     Text key_text;
   } cases[] = {
       {"", ""},
-      {"\x1a" "FOO.ZIP      after the end mark\r\n", ""},
-      {"FOO.ZIP      x\r\n\x1a" "BAR.ZIP      hidden\r\n", "FOO.ZIP      "},
+      // An end-of-file mark with more bytes after it ends a line; reading
+      // goes on, so what was listed after it is known.
+      {"\x1a" "FOO.ZIP      after a mark\r\n", "FOO.ZIP      "},
+      {"FOO.ZIP      x\r\n\x1a" "BAR.ZIP      after the mark\r\n", "FOO.ZIP      BAR.ZIP      "},
+      {"FOO.ZIP      x\x1a\x1a" "BAR.ZIP      y", "FOO.ZIP      BAR.ZIP      "},
+      // Marks at the very end end the file.
+      {"FOO.ZIP      x\r\n\x1a\x1a", "FOO.ZIP      "},
       {"FOO.ZIP      no line end", "FOO.ZIP      "},
-      // A line feed alone does not end a line.
-      {"FOO.ZIP\nBAR.ZIP      x\r\n", "FOO.ZIP\nBAR.Z"},
+      // CR LF, CR and an LF alone each end a line; an LF right after a CR
+      // belongs to that line end.
+      {"FOO.ZIP\nBAR.ZIP      x\n", "FOO.ZIPBAR.ZIP      "},
+      {"FOO.ZIP      a\rBAR.ZIP      b\r", "FOO.ZIP      BAR.ZIP      "},
+      {"FOO.ZIP      a\n\rBAR.ZIP      b", "FOO.ZIP      BAR.ZIP      "},
+      {"FOO.ZIP      a\r\n\nBAR.ZIP      b", "FOO.ZIP      BAR.ZIP      "},
       {std::string("A\0B.ZIP      nul\r\n", 18), std::string("A\0B.ZIP      ", 13)},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyTextOfFilesBbs(c.bytes), c.key_text) << c.bytes;

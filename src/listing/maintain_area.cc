@@ -2,9 +2,13 @@
 
 #include "area/area_config.h"
 #include "failure/stages.h"
+#include "failure/failure.h"
 #include "listing/add_entry.h"
 #include "listing/dir_line.h"
 #include "listing/list_area_folder.h"
+#include "listing/listing_findings.h"
+#include "listing/listing_lines.h"
+#include "platform/drive_letters.h"
 #include "run/run_state.h"
 
 namespace quorvell {
@@ -15,13 +19,27 @@ constexpr int kListingHeaderLines = 4;
 
 void ReadListingKeys(RunState& run) {
   Channels& channels = run.channels;
-  channels.OpenForReading(kFilesBbsChannel, FilesBbsName(run.area_path));
+  Text name = FilesBbsName(run.area_path);
+  channels.OpenForReading(kFilesBbsChannel, name, LineEnds::kListing);
   run.listing_keys.Clear();
-  while (!channels.AtEnd(kFilesBbsChannel)) {
-    Text line = channels.ReadTextLine(kFilesBbsChannel);
-    if (IsNameLine(line)) run.listing_keys.AddNameLine(line);
+  long line_number = 0, name_lines = 0;
+  ListingShape shape;
+  try {
+    shape = ReadListingLines(channels, kFilesBbsChannel, [&](long number, std::string_view line) {
+      line_number = number;
+      ++name_lines;
+      run.listing_keys.AddNameLine(line);
+    });
+  } catch (const Failure& failure) {
+    // Said here, where the line is known; the error screen follows as ever.
+    if (failure.number() == kOutOfTextSpace)
+      run.diagnostics.Report(AreaDiagnostic(run.area_index, name,
+                                            KeysOverflowFinding(line_number, name_lines)));
+    throw;
   }
   channels.Close(kFilesBbsChannel);
+  for (const Finding& finding : ShapeFindings(shape))
+    run.diagnostics.Report(AreaDiagnostic(run.area_index, name, finding));
 }
 
 void MaintainArea(RunState& run) {
@@ -29,6 +47,10 @@ void MaintainArea(RunState& run) {
 
   run.routine_name = stage::kSubroutine;
   if (!run.area_path.empty() && run.area_path.back() == '\\') run.area_path.pop_back();
+  // The run goes on to its "Can't find" screen, which does not say why.
+  if (auto drive = DriveLetterOf(run.area_path); drive && !IsDriveMapped(run.environment, *drive))
+    run.diagnostics.Report(
+        AreaDiagnostic(run.area_index, FilesBbsName(run.area_path), UnmappedDriveFinding(*drive)));
 
   run.routine_name = stage::kCreateNewFile;
   ListAreaFolder(run.interpreter, run.environment, run.area_path);

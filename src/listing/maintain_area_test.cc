@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "failure/failure.h"
@@ -197,6 +198,73 @@ TEST(MaintainArea, ManualModeWithoutAKeyboardFailsWithError57) {
   EXPECT_EQ(area.fake.Row(4), "Please Enter a File Description for C:\\FILES\\NEW.ZIP");
   EXPECT_EQ(area.fake.Row(5), "(Descriptions longer than 48 characters will be truncated)");
   EXPECT_EQ(area.fake.state.screen.tracked_cursor(), (CellPosition{7, 0}));
+  EXPECT_EQ(area.fake.diagnostics.lines,
+            (std::vector<std::string>{
+                "manual mode (/M) reads each description from the terminal, and this run has "
+                "none: run quorv200 /M from a terminal, or /B where there is none"}));
+}
+
+std::string NameLines(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%07d.ZIP", i);
+    lines += std::string(name) + "  x\r\n";  // a 13-character key each
+  }
+  return lines;
+}
+
+TEST(MaintainArea, ListingsThatOtherProgramsReadOtherwiseAreReported) {
+  const std::string kFile = "area 7: C:\\FILES\\FILES.BBS: ";
+  struct Case {
+    const char* what;
+    std::string files_bbs;
+    int error;
+    std::vector<std::string> diagnostics;
+  } cases[] = {
+      {"sound", "A.ZIP        a\r\n\r\n-- comment\r\nB.ZIP\x1a\x1a", 0, {}},
+      {"LF alone", "A.ZIP        a\nB.ZIP        b\r\nC.ZIP        c\n", 0,
+       {kFile + "2 lines of 3 end in LF alone, which DOS programs do not take for a line end: "
+                "save it with CR LF line ends"}},
+      {"a mark inside", "A.ZIP        a\r\n\x1a" "B.ZIP        b\r\n   more\r\n\r\nC.ZIP\r\n",
+       0,
+       {kFile + "an end-of-file mark (byte 26) ends line 2 and hides the 3 lines after it "
+                "from programs that stop reading there: remove the mark"}},
+      {"marks inside", "A.ZIP\x1a" "B.ZIP\x1a\x1a" "C.ZIP\x1a", 0,
+       {kFile + "2 end-of-file marks (byte 26) inside; the first ends line 1 and hides the "
+                "2 lines after it from programs that stop reading there: remove the marks"}},
+      {"keys past 90%", NameLines(2269) + "   continued\r\n", 0,
+       {kFile + "its 2269 name lines take 29497 of the 32767 characters the key text can "
+                "hold: move files to another area before runs stop at this one"}},
+      {"keys at 90%", NameLines(2268), 0, {}},
+      {"keys full", "\r\n" + NameLines(2521), kOutOfTextSpace,
+       {kFile + "the key text is full at line 2522 (name line 2521), so runs stop at this "
+                "area: move files to another area"}},
+  };
+  for (const auto& c : cases) {
+    Area area(c.files_bbs, {kNewEntry});
+    area.fake.state.area_index = 7;
+    EXPECT_EQ(area.Maintain(), c.error) << c.what;
+    EXPECT_EQ(area.fake.diagnostics.lines, c.diagnostics) << c.what;
+  }
+}
+
+TEST(MaintainArea, AnAreaOnADriveThatIsNotMappedIsReported) {
+  Area area("", {kNewEntry});
+  area.fake.state.area_path = "d:\\files\\";
+  area.fake.files.files["D:\\FILES\\FILES.BBS"] = "";
+  area.fake.state.area_index = 12;
+  area.Maintain();
+  EXPECT_EQ(area.fake.diagnostics.lines,
+            (std::vector<std::string>{"area 12: D:\\FILES\\FILES.BBS: drive D: is not mapped: "
+                                      "set QUORVELL_DRIVE_D to its host folder"}));
+  // An empty variable maps nothing either; a mapped drive is not reported.
+  for (std::string root : {"", "/d"}) {
+    Area again("", {kNewEntry});
+    again.fake.environment.Set("QUORVELL_DRIVE_C", root);
+    again.Maintain();
+    EXPECT_EQ(again.fake.diagnostics.lines.size(), root.empty() ? 1u : 0u) << root;
+  }
 }
 
 }  // namespace

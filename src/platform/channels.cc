@@ -9,17 +9,11 @@ namespace {
 constexpr int kBadFileNumber = kOtherDeviceFailure;
 
 // What has to be written after `content` so that the next line is read as a
-// line of its own: nothing when the physical last line (what follows the last
-// end-of-file mark) already ends, otherwise CR LF; after an LF, the reader
-// would keep a CR as part of the line, so a second CR is what ends it.
+// line of its own: nothing when it is empty or its last byte is a CR or an
+// LF, otherwise CR LF. The marks at its very end are already cut away.
 std::string_view LineEndAfter(std::string_view content) {
-  if (auto mark = content.find_last_of(kEndOfFileMark); mark != std::string_view::npos)
-    content.remove_prefix(mark + 1);
-  if (content.empty()) return {};
-  TextReader reader(InputFileOf(std::string(content)));
-  while (!reader.AtEnd()) reader.ReadLine();
-  if (reader.last_line_ended()) return {};
-  return content.back() == '\n' ? "\r\r\n" : "\r\n";
+  if (content.empty() || content.back() == '\r' || content.back() == '\n') return {};
+  return "\r\n";
 }
 
 }  // namespace
@@ -59,10 +53,10 @@ TextReader& Channels::ReaderOf(int channel) {
   return *slot.reader;
 }
 
-void Channels::OpenForReading(int channel, std::string_view name) {
+void Channels::OpenForReading(int channel, std::string_view name, LineEnds ends) {
   Slot& slot = SlotOf(channel);
   Close(channel);
-  slot.reader = std::make_unique<TextReader>(files_.OpenForReading(UpperCase(name)));
+  slot.reader = std::make_unique<TextReader>(files_.OpenForReading(UpperCase(name)), ends);
 }
 
 void Channels::OpenForAppending(int channel, std::string_view name) {
@@ -75,6 +69,8 @@ void Channels::OpenForAppending(int channel, std::string_view name) {
 Text Channels::ReadTextLine(int channel) { return ReaderOf(channel).ReadLine(); }
 
 bool Channels::AtEnd(int channel) { return ReaderOf(channel).AtEnd(); }
+
+LineStop Channels::LastStop(int channel) { return ReaderOf(channel).last_stop(); }
 
 void Channels::AppendLine(int channel, std::string_view text) {
   Slot& slot = SlotOf(channel);

@@ -40,10 +40,12 @@ class Channels {
   explicit Channels(FileService& files) : files_(files) {}
 
   // The name goes to the file services with a to z upper-cased.
-  void OpenForReading(int channel, std::string_view name);
+  void OpenForReading(int channel, std::string_view name, LineEnds ends = LineEnds::kDos);
   void OpenForAppending(int channel, std::string_view name);
   Text ReadTextLine(int channel);
   bool AtEnd(int channel);
+  // How the last line read on the channel stopped.
+  LineStop LastStop(int channel);
   void AppendLine(int channel, std::string_view text);
   // Closing a channel that is not open does nothing.
   void Close(int channel);

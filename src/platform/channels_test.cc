@@ -31,8 +31,9 @@ using testing::TempDir;
 using testing::WriteFile;
 
 
+// The lines of a FILES.BBS as the program reads it for its keys.
 std::vector<std::string> LinesOf(std::string bytes) {
-  TextReader reader(InputFileOf(std::move(bytes)));
+  TextReader reader(InputFileOf(std::move(bytes)), LineEnds::kListing);
   std::vector<std::string> lines;
   while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
   return lines;
@@ -223,16 +224,18 @@ const Mend kMends[] = {
     {"unended_last_line", "A\r\nB", "A\r\nB\r\nN1\r\nN2\r\n", {"A", "B", "N1", "N2"}},
     {"unended_line_before_marks", "A\r\nB\x1a\x1a", "A\r\nB\r\nN1\r\nN2\r\n",
      {"A", "B", "N1", "N2"}},
-    // A mark inside the file stays; the reader stops there as before.
-    {"mark_in_the_middle_then_text", "A\r\n\x1a" "B", "A\r\n\x1a" "B\r\nN1\r\nN2\r\n", {"A"}},
+    // A mark inside the file stays, and ends a line.
+    {"mark_in_the_middle_then_text", "A\r\n\x1a" "B", "A\r\n\x1a" "B\r\nN1\r\nN2\r\n",
+     {"A", "", "B", "N1", "N2"}},
     {"mark_in_the_middle_text_and_marks", "A\x1a" "B\x1a\x1a", "A\x1a" "B\r\nN1\r\nN2\r\n",
-     {"A"}},
-    {"mark_in_the_middle_after_an_end", "A\x1a\r\n", "A\x1a\r\nN1\r\nN2\r\n", {"A"}},
-    // A CR right after an LF would be kept in the line; the second one ends it.
-    {"ends_in_lf_only", "A\r\nB\n", "A\r\nB\n\r\r\nN1\r\nN2\r\n", {"A", "B\n\r", "N1", "N2"}},
-    {"ends_in_lf_cr", "A\n\r", "A\n\r\r\nN1\r\nN2\r\n", {"A\n\r", "N1", "N2"}},
+     {"A", "B", "N1", "N2"}},
+    {"mark_in_the_middle_after_an_end", "A\x1a\r\n", "A\x1a\r\nN1\r\nN2\r\n",
+     {"A", "", "N1", "N2"}},
+    // An LF alone ends the line, as does a CR after it.
+    {"ends_in_lf_only", "A\r\nB\n", "A\r\nB\nN1\r\nN2\r\n", {"A", "B", "N1", "N2"}},
+    {"ends_in_lf_cr", "A\n\r", "A\n\rN1\r\nN2\r\n", {"A", "", "N1", "N2"}},
     {"ends_in_cr_only", "A\r", "A\rN1\r\nN2\r\n", {"A", "N1", "N2"}},
-    {"ends_in_cr_and_several_lfs", "A\r\n\n\n", "A\r\n\n\nN1\r\nN2\r\n", {"A", "N1", "N2"}},
+    {"ends_in_cr_and_several_lfs", "A\r\n\n\n", "A\r\n\n\nN1\r\nN2\r\n", {"A", "", "", "N1", "N2"}},
     {"ends_in_nul", "A\0"s, "A\0\r\nN1\r\nN2\r\n"s, {"A\0"s, "N1", "N2"}},
     {"unended_long_line", kLong, kLong + "\r\nN1\r\nN2\r\n",
      {kLong.substr(0, 255), kLong.substr(255), "N1", "N2"}},

@@ -33,8 +33,10 @@ std::unique_ptr<InputFile> InputFileOf(std::string bytes) {
   return std::make_unique<MemoryInputFile>(std::move(bytes));
 }
 
-TextReader::TextReader(std::unique_ptr<InputFile> file)
-    : file_(std::move(file)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+TextReader::TextReader(std::unique_ptr<InputFile> file, LineEnds ends)
+    : file_(std::move(file)),
+      ends_(ends),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 int TextReader::Peek() {
   if (position_ == filled_) {
@@ -49,38 +51,81 @@ int TextReader::Peek() {
   return static_cast<unsigned char>(buffer_[position_]);
 }
 
+bool TextReader::SkipMarks() {
+  while (Peek() == kEndOfFileMark) Advance();
+  return Peek() != -1;
+}
+
 bool TextReader::AtEnd() {
+  if (marks_skipped_) return false;
   int next = Peek();
-  return next == -1 || next == kEndOfFileMark;
+  if (next == -1) return true;
+  if (next != kEndOfFileMark) return false;
+  if (ends_ == LineEnds::kDos) return true;
+  marks_skipped_ = SkipMarks();
+  return !marks_skipped_;
 }
 
 Text TextReader::ReadLine() {
   if (AtEnd()) Raise(kInputPastEnd);
   Text line;
-  last_line_ended_ = false;
+  if (marks_skipped_) {
+    marks_skipped_ = false;
+    last_stop_ = LineStop::kInnerMark;
+    return line;
+  }
+  const bool listing = ends_ == LineEnds::kListing;
   for (;;) {
-    if (Peek() == -1) return line;
+    if (Peek() == -1) {
+      last_stop_ = LineStop::kEnd;
+      return line;
+    }
     // Ordinary bytes are taken a buffer's run at a time.
     const char* begin = buffer_.get() + position_;
     const char* end = buffer_.get() + filled_;
     const char* at = begin;
     std::size_t room = kMaxLineRead - line.size();
     while (at != end && static_cast<std::size_t>(at - begin) < room && *at != kCarriageReturn &&
-           *at != kEndOfFileMark)
+           *at != kEndOfFileMark && !(listing && *at == kLineFeed))
       ++at;
     line.append(begin, at);
     position_ += static_cast<std::size_t>(at - begin);
     if (at == end) continue;
-    if (*at == kEndOfFileMark) return line;
-    if (*at == kCarriageReturn && (line.empty() || line.back() != kLineFeed)) {
-      // The ending CR is taken even when the line has filled the read, so
-      // that a line of exactly 255 characters does not leave an empty one.
-      Advance();
-      last_line_ended_ = true;
-      while (Peek() == kLineFeed) Advance();
+    // A line end is taken even when the line has filled the read, so that a
+    // line of exactly 255 characters does not leave an empty one.
+    if (*at == kEndOfFileMark) {
+      last_stop_ = listing && SkipMarks() ? LineStop::kInnerMark : LineStop::kEnd;
       return line;
     }
-    if (line.size() == kMaxLineRead) return line;
+    if (listing) {
+      if (*at == kLineFeed) {
+        Advance();
+        last_stop_ = LineStop::kLf;
+      } else if (*at == kCarriageReturn) {
+        Advance();
+        last_stop_ = LineStop::kCr;
+        if (Peek() == kLineFeed) {
+          Advance();
+          last_stop_ = LineStop::kCrLf;
+        }
+      } else {
+        last_stop_ = LineStop::kLimit;
+      }
+      return line;
+    }
+    if (*at == kCarriageReturn && (line.empty() || line.back() != kLineFeed)) {
+      Advance();
+      last_stop_ = LineStop::kCr;
+      while (Peek() == kLineFeed) {
+        Advance();
+        last_stop_ = LineStop::kCrLf;
+      }
+      return line;
+    }
+    if (line.size() == kMaxLineRead) {
+      last_stop_ = LineStop::kLimit;
+      return line;
+    }
     // A CR right after an LF stays in the line.
     Advance();
     line.push_back(kCarriageReturn);

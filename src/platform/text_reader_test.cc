@@ -70,6 +70,56 @@ TEST_P(ReadTextLineShapes, GivesTheLinesAndAtEndAfterEach) {
 INSTANTIATE_TEST_SUITE_P(TextReader, ReadTextLineShapes, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The listing reading, with how each read stopped.
+struct ListingReadingShape {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+  std::vector<LineStop> stops;
+};
+
+void PrintTo(const ListingReadingShape& value, std::ostream* out) { *out << value.name; }
+
+using enum LineStop;
+
+const ListingReadingShape kListingShapes[] = {
+    {"cr_lf", "ab\r\ncd\r\n", {"ab", "cd"}, {kCrLf, kCrLf}},
+    {"lf_alone", "ab\ncd\n", {"ab", "cd"}, {kLf, kLf}},
+    {"cr_alone", "ab\rcd", {"ab", "cd"}, {kCr, kEnd}},
+    // Only one LF belongs to a CR; the next ends an empty line.
+    {"cr_lf_lf", "ab\r\n\ncd", {"ab", "", "cd"}, {kCrLf, kLf, kEnd}},
+    {"lf_cr", "ab\n\rcd", {"ab", "", "cd"}, {kLf, kCr, kEnd}},
+    {"mark_inside_a_line", "ab\x1a" "cd\r\n", {"ab", "cd"}, {kInnerMark, kCrLf}},
+    {"marks_at_a_line_start", "ab\r\n\x1a\x1a" "cd", {"ab", "", "cd"}, {kCrLf, kInnerMark, kEnd}},
+    {"mark_first", "\x1a" "ab", {"", "ab"}, {kInnerMark, kEnd}},
+    {"marks_at_the_end", "ab\r\n\x1a\x1a", {"ab"}, {kCrLf}},
+    {"marks_end_an_unended_line", "ab\x1a\x1a", {"ab"}, {kEnd}},
+    {"only_marks", "\x1a\x1a", {}, {}},
+    {"long_line", k300 + "\n", {k300.substr(0, 255), k300.substr(255)}, {kLimit, kLf}},
+    {"exactly_255_then_lf", k255 + "\nz", {k255, "z"}, {kLf, kEnd}},
+    {"exactly_255_then_mark", k255 + "\x1a" "z", {k255, "z"}, {kInnerMark, kEnd}},
+    {"nul_and_high_bytes_stay", "a\0\xff\n"s, {"a\0\xff"s}, {kLf}},
+};
+
+class ListingReadingShapes : public ::testing::TestWithParam<ListingReadingShape> {};
+
+TEST_P(ListingReadingShapes, GivesTheLinesAndHowEachStopped) {
+  const ListingReadingShape& shape = GetParam();
+  TextReader reader(InputFileOf(shape.bytes), LineEnds::kListing);
+  std::vector<std::string> lines;
+  std::vector<LineStop> stops;
+  while (!reader.AtEnd()) {
+    lines.push_back(reader.ReadLine());
+    stops.push_back(reader.last_stop());
+  }
+  EXPECT_EQ(lines, shape.lines);
+  EXPECT_EQ(stops, shape.stops);
+  EXPECT_EQ(ErrorOf([&] { reader.ReadLine(); }), kInputPastEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextReader, ListingReadingShapes, ::testing::ValuesIn(kListingShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TextReader, AtEndOnAnEmptyFileAndAfterTheLastLine) {
   EXPECT_TRUE(TextReader(InputFileOf("")).AtEnd());
 
@@ -105,6 +155,14 @@ TEST(TextReader, LinesStraddlingShortReadsComeOutWhole) {
   EXPECT_EQ(reader.ReadLine(), "ab");
   EXPECT_EQ(reader.ReadLine(), "cd\n\ref");
   EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextReader, TheListingReadingAcrossShortReads) {
+  TextReader reader(std::make_unique<TrickleFile>("ab\r\ncd\n\x1a\x1a" "ef\r\x1a\x1a"),
+                    LineEnds::kListing);
+  std::vector<std::string> lines;
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "", "ef"}));
 }
 
 TEST(TextReader, LongFileBeyondOneBufferIsReadCompletely) {

@@ -18,6 +18,7 @@ class FixedEnvironment : public Environment {
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
+  void Set(const std::string& name, std::string value) { values_[name] = std::move(value); }
 
  private:
   std::map<std::string, std::string> values_;

@@ -50,7 +50,8 @@ struct FakeRun {
   Screen screen{display, keyboard};
   FakeFileService files;
   FakeInterpreter interpreter;
-  FixedEnvironment environment{{{"COMSPEC", "C:\\COMMAND.COM"}}};
+  // Drive C is mapped, as on every board.
+  FixedEnvironment environment{{{"COMSPEC", "C:\\COMMAND.COM"}, {"QUORVELL_DRIVE_C", "/c"}}};
   RecordedDiagnostics diagnostics;
   RecordedRunLog log;
   RunState state{screen, files, interpreter, environment, diagnostics, log};

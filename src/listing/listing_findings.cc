@@ -1,0 +1,65 @@
+#include "listing/listing_findings.h"
+
+#include "platform/text.h"
+
+namespace quorvell {
+
+namespace {
+
+std::string Number(long n) { return std::to_string(n); }
+
+std::string Lines(long n) { return Number(n) + (n == 1 ? " line" : " lines"); }
+
+}  // namespace
+
+std::vector<Finding> ShapeFindings(const ListingShape& shape) {
+  std::vector<Finding> findings;
+  if (shape.lf_only_lines > 0)
+    findings.push_back(
+        {"lf",
+         Lines(shape.lf_only_lines) + " of " + Number(shape.lines) +
+             " end in LF alone, which DOS programs do not take for a line end",
+         "save it with CR LF line ends"});
+  if (shape.inner_marks > 0) {
+    bool one = shape.inner_marks == 1;
+    std::string marks = one ? std::string("an end-of-file mark (byte 26) ends line ")
+                            : Number(shape.inner_marks) +
+                                  " end-of-file marks (byte 26) inside; the first ends line ";
+    findings.push_back({"mark",
+                        marks + Number(shape.first_mark_line) + " and hides the " +
+                            Lines(shape.lines_after_mark) +
+                            " after it from programs that stop reading there",
+                        one ? "remove the mark" : "remove the marks"});
+  }
+  if (KeysNearlyFull(shape))
+    findings.push_back({"keys",
+                        "its " + Number(shape.name_lines) + " name lines take " +
+                            Number(static_cast<long>(shape.key_characters)) + " of the " +
+                            Number(static_cast<long>(kMaxTextLength)) +
+                            " characters the key text can hold",
+                        "move files to another area before runs stop at this one"});
+  return findings;
+}
+
+Finding KeysOverflowFinding(long line_number, long name_lines) {
+  return {"keys",
+          "the key text is full at line " + Number(line_number) + " (name line " +
+              Number(name_lines) + "), so runs stop at this area",
+          "move files to another area"};
+}
+
+Finding UnmappedDriveFinding(char drive) {
+  std::string letter(1, drive);
+  return {"drive", "drive " + letter + ": is not mapped",
+          "set QUORVELL_DRIVE_" + letter + " to its host folder"};
+}
+
+std::string FindingText(const Finding& finding) {
+  return finding.todo.empty() ? finding.what : finding.what + ": " + finding.todo;
+}
+
+std::string AreaDiagnostic(int area_index, std::string_view file, const Finding& finding) {
+  return "area " + Number(area_index) + ": " + UpperCase(file) + ": " + FindingText(finding);
+}
+
+}  // namespace quorvell

@@ -1,0 +1,38 @@
+#include "listing/listing_lines.h"
+
+#include <algorithm>
+
+#include "listing/listing_keys.h"
+
+namespace quorvell {
+
+ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSeen& seen) {
+  ListingShape shape;
+  bool continues = false;  // the last read stopped at 255 characters
+  while (!channels.AtEnd(channel)) {
+    Text line = channels.ReadTextLine(channel);
+    if (!continues) {
+      ++shape.lines;
+      if (shape.first_mark_line != 0 && !line.empty()) ++shape.lines_after_mark;
+    }
+    LineStop stop = channels.LastStop(channel);
+    if (stop == LineStop::kLf) ++shape.lf_only_lines;
+    if (stop == LineStop::kInnerMark && ++shape.inner_marks == 1)
+      shape.first_mark_line = shape.lines;
+    shape.unended_last_line = stop == LineStop::kEnd;
+    // Every piece is a line of its own for the keys.
+    if (IsNameLine(line)) {
+      if (!continues) ++shape.name_lines;
+      shape.key_characters += std::min(line.size(), kNameKeyLength);
+      if (seen) seen(shape.lines, line);
+    }
+    continues = stop == LineStop::kLimit;
+  }
+  return shape;
+}
+
+bool KeysNearlyFull(const ListingShape& shape) {
+  return shape.key_characters * 10 > kMaxTextLength * 9;
+}
+
+}  // namespace quorvell

@@ -1,0 +1,33 @@
+// Reading a FILES.BBS line by line for its keys, with what its lines look
+// like on the way: how they end, marks inside it, how long the key text gets.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/channels.h"
+
+namespace quorvell {
+
+struct ListingShape {
+  long lines = 0;          // a line longer than 255 characters counts once
+  long name_lines = 0;
+  long lf_only_lines = 0;  // ended by an LF alone
+  long inner_marks = 0;    // runs of end-of-file marks with more bytes after them
+  long first_mark_line = 0;     // the line the first of them ends; 0 for none
+  long lines_after_mark = 0;    // non-empty lines after it
+  bool unended_last_line = false;
+  std::size_t key_characters = 0;  // what the key text of the name lines takes
+};
+
+// Called with each name line (or each 255-character piece of one) and the
+// number of the line it belongs to, counted from 1.
+using NameLineSeen = std::function<void(long line_number, std::string_view line)>;
+
+// Reads the FILES.BBS open on `channel`, in the listing reading, to its end.
+ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSeen& seen);
+
+// Whether the key text is past 90% of what a text can hold.
+bool KeysNearlyFull(const ListingShape& shape);
+
+}  // namespace quorvell
