@@ -1,5 +1,6 @@
 #include "listing/add_entry.h"
 
+#include "failure/failure.h"
 #include "failure/stages.h"
 #include "run/run_log_events.h"
 #include "run/run_state.h"
@@ -21,7 +22,13 @@ Text AskForDescription(RunState& run, std::string_view name_key) {
   screen.ShowText(Text(78, ' '));
   screen.Locate(8, 1);
   screen.Beep();
-  return LeadingPart(screen.ReadOperatorLine(), kMaxDescription);
+  try {
+    return LeadingPart(screen.ReadOperatorLine(), kMaxDescription);
+  } catch (const Failure& failure) {
+    // The error screen names only the stage; say what the keyboard lacked.
+    if (failure.number() == kDeviceIoError) run.diagnostics.Report(kNoTerminalDiagnostic);
+    throw;
+  }
 }
 
 }  // namespace

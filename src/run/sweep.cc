@@ -54,10 +54,12 @@ void TryAgain(RunState& run) {
 
 void SweepAreas(RunState& run) {
   bool area_file_trap_armed = false;
+  int configs_found = 0;
   for (run.area_index = kFirstArea; run.area_index <= kLastArea; ++run.area_index) {
     run.routine_name = stage::kOpenSystem;
     area_file_trap_armed = !OpenAreaConfig(run);
     if (!area_file_trap_armed) {
+      ++configs_found;
       // Back under the general trap.
       run.routine_name = stage::kCreateFileDir;
       run.area_path = ReadAreaPath(run.channels, kAreaConfigChannel);
@@ -69,6 +71,8 @@ void SweepAreas(RunState& run) {
     }
     TryAgain(run);
   }
+  // The summary alone would read as a run on a board with nothing to do.
+  if (configs_found == 0) run.diagnostics.Report(kNoAreaConfigDiagnostic);
   if (area_file_trap_armed) ShowSummaryUnderAreaFileTrap(run);
   ShowSummary(run);
 }

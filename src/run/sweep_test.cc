@@ -77,6 +77,7 @@ TEST_F(SweepTest, WithoutConfigurationFilesEveryAreaIsTriedAndNoneCounted) {
   EXPECT_EQ(run.screen.tracked_cursor(), (CellPosition{8, 0}));
   EXPECT_EQ(run.screen.visible_cursor(), (CellPosition{8, 0}));
   EXPECT_EQ(run.state.routine_name, stage::kFinis);
+  EXPECT_EQ(run.diagnostics.lines, std::vector<std::string>{kNoAreaConfigDiagnostic});
 }
 
 TEST_F(SweepTest, ProgressLinesAndMissingFileNotices) {
@@ -103,6 +104,8 @@ TEST_F(SweepTest, AnEmptyPathIsNeitherCountedNorListed) {
   ASSERT_EQ(run.interpreter.runs.size(), 1u);
   EXPECT_EQ(run.Row(4), "File Areas Searched:   1");
   EXPECT_EQ(run.Row(5), "# of New Files Found:  0");
+  // Configuration files with empty paths are still the board's.
+  EXPECT_EQ(run.diagnostics.lines, std::vector<std::string>{});
 }
 
 TEST_F(SweepTest, AnotherErrorOpeningAConfigurationFileNamesTheHandler) {
