@@ -1,0 +1,48 @@
+#include "support/real_listings.h"
+
+#include "support/board.h"
+
+namespace quorvell::testing {
+
+std::string RealListing(std::string_view file) {
+  return ReadFile(SourceDir() + "/tests/data/real-listings/" + std::string(file));
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c != '\r' && c != '\n') {
+      line.push_back(c);
+      continue;
+    }
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<std::string> ListedNames(std::string_view bytes) {
+  std::vector<std::string> names;
+  for (const std::string& line : SplitLines(bytes))
+    if (!line.empty() && line[0] != ' ' && line[0] != '-') names.push_back(line.substr(0, line.find(' ')));
+  return names;
+}
+
+std::string WithCrLf(std::string_view bytes) {
+  std::string text;
+  for (const std::string& line : SplitLines(bytes)) text += line + "\r\n";
+  return text;
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+}  // namespace quorvell::testing
