@@ -9,15 +9,24 @@
 #include "doscmd/dir_listing.h"
 #include "doscmd/host_folder.h"
 #include "platform/write_all.h"
+#include "platform/resolver.h"
 
 namespace quorvell {
 
 DirOutput DirText(std::string_view dos_path, const DosNames& names) {
-  auto host_path = names.HostPath(dos_path);
-  if (std::holds_alternative<DosFault>(host_path)) return {InvalidDriveText()};
+  HostResolver resolver(names);
+  auto place = resolver.Folder(dos_path);
+  auto* fault = std::get_if<DosFault>(&place);
+  if (fault && fault->kind == DosFault::Kind::kCode && fault->code == kDosInvalidDrive)
+    return {InvalidDriveText()};
   std::string dos_form = names.DosForm(dos_path);
   char drive = dos_form.front();
-  auto folder = ReadHostFolder(std::get<std::string>(host_path));
+  if (fault) return {NotFoundText(drive, dos_form)};
+  bool confined = std::get<HostFolderPlace>(place).confined;
+  auto folder = ReadHostFolder(std::get<HostFolderPlace>(place).fd.get(),
+                               [&](int folder_fd, const std::string& name) {
+                                 return !confined || resolver.StaysInDrives(folder_fd, name);
+                               });
   if (!folder) return {NotFoundText(drive, dos_form)};
 
   FolderListing listing;
@@ -35,10 +44,16 @@ DirOutcome RunDirCommand(const std::vector<std::string>& arguments, const DosNam
   auto request = ParseDirCommand(arguments);
   if (!request) return DirOutcome::kBadCommand;
 
-  auto output_path = names.HostPath(request->output, /*for_creation=*/true);
-  if (std::holds_alternative<DosFault>(output_path)) return DirOutcome::kInvalidOutputDrive;
-  int fd = open(std::get<std::string>(output_path).c_str(),
-                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  auto created = HostResolver(names).File(request->output, /*for_creation=*/true,
+                                         /*follow_last_link=*/false);
+  if (auto* fault = std::get_if<DosFault>(&created))
+    return fault->kind == DosFault::Kind::kCode && fault->code == kDosInvalidDrive
+               ? DirOutcome::kInvalidOutputDrive
+               : DirOutcome::kOutputFailed;
+  const HostEntry& entry = std::get<HostEntry>(created);
+  // Never through a link, and never waiting on a FIFO put in the file's place.
+  int fd = openat(entry.folder.get(), entry.name.c_str(),
+                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return DirOutcome::kOutputFailed;
 
   DirOutput output = DirText(request->path, names);

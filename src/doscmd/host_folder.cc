@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 
 #include <memory>
+#include <unistd.h>
 
 namespace quorvell {
 
@@ -29,9 +30,15 @@ DosStamp LocalStamp(std::time_t when) {
                   local.tm_min};
 }
 
-std::optional<HostFolder> ReadHostFolder(const std::string& host_path) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(host_path.c_str()), closedir);
-  if (!dir) return std::nullopt;
+std::optional<HostFolder> ReadHostFolder(int folder_fd, const LinkFilter& keep_link) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(nullptr, closedir);
+  int fd = openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  dir.reset(fdopendir(fd));
+  if (!dir) {
+    close(fd);
+    return std::nullopt;
+  }
   int dir_fd = dirfd(dir.get());
   HostFolder folder;
   struct stat info;
@@ -43,6 +50,10 @@ std::optional<HostFolder> ReadHostFolder(const std::string& host_path) {
     std::string name = found->d_name;
     // Long names are never shown, so they need no look-up.
     if (!IsDosShortName(name)) continue;
+    if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
+      if (fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (S_ISLNK(info.st_mode) && !keep_link(dir_fd, name)) continue;
+    }
     // Links count as what they point to; a dangling one is not there for DOS.
     if (fstatat(dir_fd, name.c_str(), &info, 0) != 0) continue;
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;

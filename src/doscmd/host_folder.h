@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,8 +18,14 @@ struct HostFolder {
   std::uint64_t free_bytes = 0;
 };
 
-// nullopt when `host_path` is not a folder that can be read.
-std::optional<HostFolder> ReadHostFolder(const std::string& host_path);
+// Whether a link among a folder's entries may be listed: `folder` is the
+// folder's descriptor, `name` the link's name in it.
+using LinkFilter = std::function<bool(int folder, const std::string& name)>;
+
+// The folder `folder_fd` (any descriptor of it, O_PATH will do), or nullopt
+// when it cannot be read. Links count as what they lead to, and are listed
+// only when `keep_link` lets them.
+std::optional<HostFolder> ReadHostFolder(int folder_fd, const LinkFilter& keep_link);
 
 // A modification time in the host's local time zone.
 DosStamp LocalStamp(std::time_t when);

@@ -25,6 +25,7 @@ namespace quorvell {
 namespace {
 
 using namespace std::string_literals;
+using testing::InFolder;
 using testing::MakeFolders;
 using testing::ReadFile;
 using testing::TempDir;
@@ -418,6 +419,7 @@ TEST_F(ChannelsOnHost, ClosingAChannelThatIsNotOpenDoesNothing) {
 TEST_F(ChannelsOnHost, ChannelsAreIndependent) {
   WriteFile(dir_.path() + "/bbs/system.bbs", "one\r\n");
   WriteFile(listing_path(), "A\r\nB\r\n");
+  InFolder in(dir_.path() + "/bbs");
   Channels channels(host_);
   channels.OpenForReading(1, "system.bbs");
   channels.OpenForReading(3, kListing);

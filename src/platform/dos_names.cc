@@ -1,11 +1,5 @@
 #include "platform/dos_names.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <memory>
-
 #include "platform/text.h"
 
 namespace quorvell {
@@ -17,15 +11,6 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool HasDrive(std::string_view name) {
   return name.size() >= 2 && name[1] == ':' &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
-std::string JoinHost(const std::string& root, const std::vector<std::string>& parts) {
-  std::string path = root;
-  for (const auto& part : parts) {
-    if (path.empty() || path.back() != '/') path.push_back('/');
-    path += part;
-  }
-  return path.empty() ? "/" : path;
 }
 
 // The current directory is a host path: only "/" separates its components
@@ -41,15 +26,28 @@ std::vector<std::string> HostComponents(std::string_view path) {
   return parts;
 }
 
-// Applies "." and ".." to `parts`, never climbing above the start.
-void Walk(std::vector<std::string>& parts, const std::vector<std::string>& more) {
+// DOS reads "UP." as "UP": an empty extension. A name of dots alone is left
+// as it is.
+std::string WithoutTrailingDot(std::string part) {
+  if (part.size() > 1 && part.back() == '.' && part.find_first_not_of('.') != std::string::npos)
+    part.pop_back();
+  return part;
+}
+
+// Applies "." and ".." to `parts`. Above the start, ".." is kept when it may
+// climb (a name relative to the current directory) and dropped otherwise.
+void Walk(std::vector<std::string>& parts, const std::vector<std::string>& more,
+          bool may_climb) {
   for (const auto& part : more) {
     if (part == ".") continue;
     if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
+      if (!parts.empty() && parts.back() != "..")
+        parts.pop_back();
+      else if (may_climb)
+        parts.push_back(part);
       continue;
     }
-    parts.push_back(part);
+    parts.push_back(WithoutTrailingDot(part));
   }
 }
 
@@ -70,22 +68,6 @@ std::vector<std::string> SplitDosComponents(std::string_view path) {
   return parts;
 }
 
-std::optional<std::string> MatchEntryBlindToCase(const std::string& folder,
-                                                 const std::string& name) {
-  struct stat info;
-  std::string exact = folder == "/" ? "/" + name : folder + "/" + name;
-  if (lstat(exact.c_str(), &info) == 0) return name;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-  if (!dir) return std::nullopt;
-  std::optional<std::string> best;
-  while (dirent* entry = readdir(dir.get())) {
-    std::string_view candidate = entry->d_name;
-    if (EqualBlindToCase(candidate, name) && (!best || candidate < *best))
-      best = std::string(candidate);
-  }
-  return best;
-}
-
 DosNames::DosNames(EnvironmentLookup environment, std::string current_directory)
     : environment_(std::move(environment)),
       current_directory_(std::move(current_directory)) {}
@@ -98,39 +80,20 @@ std::optional<std::string> DosNames::DriveRoot(char drive) const {
   return root;
 }
 
-std::variant<std::string, DosFault> DosNames::HostPath(std::string_view dos_name,
-                                                       bool for_creation) const {
-  std::string root;
-  std::vector<std::string> parts;
+std::variant<DosNameParts, DosFault> DosNames::Parts(std::string_view dos_name) const {
+  DosNameParts parts;
   if (HasDrive(dos_name)) {
-    auto drive_root = DriveRoot(dos_name[0]);
-    if (!drive_root) return DosFault::Code(kDosInvalidDrive);
-    root = *drive_root;
+    auto root = DriveRoot(dos_name[0]);
+    if (!root) return DosFault::Code(kDosInvalidDrive);
+    parts.start = DosNameParts::Start::kDrive;
+    parts.drive_root = std::move(*root);
     dos_name.remove_prefix(2);
   } else if (!dos_name.empty() && IsSeparator(dos_name.front())) {
-    root = "/";
-  } else {
-    root = "/";
-    parts = HostComponents(current_directory_);
+    parts.start = DosNameParts::Start::kHostRoot;
   }
-  Walk(parts, SplitDosComponents(dos_name));
-
-  std::vector<std::string> resolved;
-  bool folder_exists = true;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string& part = parts[i];
-    std::optional<std::string> match;
-    if (folder_exists) match = MatchEntryBlindToCase(JoinHost(root, resolved), part);
-    if (match) {
-      resolved.push_back(*match);
-    } else {
-      // Nothing below a missing component can exist; opening it tells.
-      folder_exists = false;
-      bool last = i + 1 == parts.size();
-      resolved.push_back(last && for_creation ? UpperCase(part) : part);
-    }
-  }
-  return JoinHost(root, resolved);
+  Walk(parts.components, SplitDosComponents(dos_name),
+       parts.start == DosNameParts::Start::kCurrentDirectory);
+  return parts;
 }
 
 std::string DosNames::DosForm(std::string_view dos_name) const {
@@ -142,7 +105,7 @@ std::string DosNames::DosForm(std::string_view dos_name) const {
   } else if (dos_name.empty() || !IsSeparator(dos_name.front())) {
     parts = HostComponents(current_directory_);
   }
-  Walk(parts, SplitDosComponents(dos_name));
+  Walk(parts, SplitDosComponents(dos_name), /*may_climb=*/false);
   std::string form = drive + ":\\";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) form += "\\";

@@ -1,5 +1,5 @@
-// DOS names on the host: drive letters from QUORVELL_DRIVE_X, both
-// separators, ".." held at a drive's root, components matched blind to case.
+// DOS names taken apart: drive letters from QUORVELL_DRIVE_X, both
+// separators, "." and ".." applied, ".." held at a drive's root.
 #pragma once
 
 #include <functional>
@@ -16,17 +16,28 @@ namespace quorvell {
 using EnvironmentLookup =
     std::function<std::optional<std::string>(const std::string& name)>;
 
+// Where a name starts and the components to walk from there.
+struct DosNameParts {
+  enum class Start {
+    kDrive,             // X:..., from the drive's host folder
+    kHostRoot,          // a separator first: a host path
+    kCurrentDirectory,  // anything else
+  } start = Start::kCurrentDirectory;
+  std::string drive_root;  // the drive's host folder, for kDrive
+  // Neither "." nor a trailing dot is left; ".." only at the front of a name
+  // relative to the current directory, where it climbs out of it.
+  std::vector<std::string> components;
+};
+
 class DosNames {
  public:
-  // `current_directory` is the host folder relative names start from.
+  // `current_directory` is only shown: the DOS form of a relative name
+  // starts from it. Names themselves resolve against the process's own
+  // current directory.
   DosNames(EnvironmentLookup environment, std::string current_directory);
 
-  // The host path of a DOS name, or the DOS fault (only an invalid drive is
-  // found here; missing files and folders show when the path is opened).
-  // With `for_creation`, a last component that does not exist is given in
-  // upper case, as DOS would store it.
-  std::variant<std::string, DosFault> HostPath(std::string_view dos_name,
-                                               bool for_creation = false) const;
+  // The parts of a DOS name, or the DOS fault of an invalid drive.
+  std::variant<DosNameParts, DosFault> Parts(std::string_view dos_name) const;
 
   // The host folder that `drive` (A to Z, either case) stands for.
   std::optional<std::string> DriveRoot(char drive) const;
@@ -42,10 +53,5 @@ class DosNames {
 
 // Splits a name at `\` and `/`, several in a row counting as one.
 std::vector<std::string> SplitDosComponents(std::string_view path);
-
-// The entry of `folder` that `name` means: an exact match first, otherwise
-// the first case variant in byte order; nullopt when there is none.
-std::optional<std::string> MatchEntryBlindToCase(const std::string& folder,
-                                                 const std::string& name);
 
 }  // namespace quorvell

@@ -8,23 +8,11 @@
 
 #include "failure/failure.h"
 #include "platform/host_faults.h"
+#include "platform/unique_fd.h"
 
 namespace quorvell {
 
 namespace {
-
-// Tells a missing file from a missing folder on the way to it.
-bool FolderOfExists(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  struct stat info;
-  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-[[noreturn]] void RaiseOpenFault(int error, const std::string& path) {
-  if (error == ENOENT) RaiseHostFault(error, FolderOfExists(path));
-  RaiseHostFault(error);
-}
 
 class HostFile {
  public:
@@ -97,32 +85,48 @@ class HostOutputFile : public OutputFile {
   HostFile file_;
 };
 
+template <typename T>
+T ValueOrRaise(std::variant<T, DosFault> outcome) {
+  if (auto* fault = std::get_if<DosFault>(&outcome)) Raise(ErrorNumberFor(*fault));
+  return std::move(std::get<T>(outcome));
+}
+
+// Opens `entry` for `flags` without ever waiting (a FIFO, a terminal) and
+// without following a link put there since it was found; only a regular
+// file is kept.
+int OpenRegularFile(const HostEntry& entry, int flags) {
+  struct stat info;
+  // A device is never opened at all: opening some of them does something.
+  if (fstatat(entry.folder.get(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      !S_ISREG(info.st_mode))
+    RaiseHostFault(EACCES);
+  int fd = openat(entry.folder.get(), entry.name.c_str(),
+                  flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // ELOOP here is a link that came in between: path not found.
+  if (fd < 0) RaiseHostFault(errno);
+  UniqueFd file(fd);
+  if (fstat(fd, &info) != 0) RaiseHostFault(errno);
+  if (!S_ISREG(info.st_mode)) RaiseHostFault(EACCES);
+  int status = fcntl(fd, F_GETFL);
+  if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return file.Release();
+}
+
 }  // namespace
 
 std::string HostPathOrRaise(const DosNames& names, std::string_view dos_name,
                             bool for_creation) {
-  auto path = names.HostPath(dos_name, for_creation);
-  if (auto* fault = std::get_if<DosFault>(&path)) Raise(ErrorNumberFor(*fault));
-  return std::get<std::string>(path);
+  return ValueOrRaise(HostResolver(names).File(dos_name, for_creation)).host_path;
 }
 
 std::unique_ptr<InputFile> HostFileService::OpenForReading(std::string_view dos_name) {
-  std::string path = HostPathOrRaise(names_, dos_name);
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseOpenFault(errno, path);
-  auto file = std::make_unique<HostInputFile>(fd);
-  struct stat info;
-  if (fstat(fd, &info) != 0) RaiseHostFault(errno);
-  // DOS refuses to open a folder as a file.
-  if (S_ISDIR(info.st_mode)) RaiseHostFault(EACCES);
-  return file;
+  HostEntry entry = ValueOrRaise(resolver_.File(dos_name));
+  return std::make_unique<HostInputFile>(OpenRegularFile(entry, O_RDONLY));
 }
 
 std::unique_ptr<OutputFile> HostFileService::OpenForAppending(std::string_view dos_name) {
-  std::string path = HostPathOrRaise(names_, dos_name, /*for_creation=*/true);
-  int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) RaiseOpenFault(errno, path);
-  return std::make_unique<HostOutputFile>(fd);
+  HostEntry entry = ValueOrRaise(resolver_.File(dos_name, /*for_creation=*/true));
+  return std::make_unique<HostOutputFile>(OpenRegularFile(entry, O_RDWR | O_APPEND | O_CREAT));
 }
 
 }  // namespace quorvell

@@ -4,21 +4,23 @@
 
 #include "platform/dos_names.h"
 #include "platform/file_service.h"
+#include "platform/resolver.h"
 
 namespace quorvell {
 
 class HostFileService : public FileService {
  public:
-  explicit HostFileService(const DosNames& names) : names_(names) {}
+  explicit HostFileService(const DosNames& names) : resolver_(names) {}
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
 
  private:
-  const DosNames& names_;
+  HostResolver resolver_;
 };
 
-// The host path of a DOS name, or the raised error for an invalid drive.
+// A host path to what a DOS name stands for (for starting a program), or the
+// raised error when the name cannot lead there.
 std::string HostPathOrRaise(const DosNames& names, std::string_view dos_name,
                             bool for_creation = false);
 

@@ -66,6 +66,17 @@ bool FileExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+InFolder::InFolder(const std::string& folder) : back_(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+  if (chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder);
+}
+
+InFolder::~InFolder() {
+  if (back_ >= 0) {
+    if (fchdir(back_) != 0) std::abort();
+    close(back_);
+  }
+}
+
 void MakeFolders(const std::string& path) { fs::create_directories(path); }
 
 std::string InstalledBinary(const std::string& name) {

@@ -9,6 +9,18 @@
 
 namespace quorvell::testing {
 
+// While it lives, the process's current directory is `folder`; then back.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder);
+  ~InFolder();
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  int back_;
+};
+
 // A fresh folder under $TMPDIR, removed with everything in it at the end.
 class TempDir {
  public:
