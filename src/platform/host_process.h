@@ -5,7 +5,9 @@
 
 namespace quorvell {
 
-// The host folder relative DOS names start from ("/" if it cannot be read).
+// The name of the current directory, for showing relative DOS names in DOS
+// form ("/" when it has none). Names themselves resolve against the current
+// directory itself, never against this name.
 std::string HostCurrentDirectory();
 
 // The folder this executable was started from.
