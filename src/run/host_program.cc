@@ -49,7 +49,9 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   if (hooks.wrap_files) files = (wrapped_files = hooks.wrap_files(host_files)).get();
   HostCommandInterpreter interpreter(names);
 
-  std::unique_ptr<HostTerminal> terminal = HostTerminal::Open();
+  Text command_tail = CommandTail(argc, argv);
+  std::unique_ptr<HostTerminal> terminal =
+      HostTerminal::Open(ModeOfSwitch(command_tail) == RunMode::kManual);
   std::unique_ptr<Display> wrapped_display;
   Display* display = &terminal->display();
   if (hooks.wrap_display) display = (wrapped_display = hooks.wrap_display(*display)).get();
@@ -60,7 +62,7 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   Screen screen(*display, terminal->keyboard());
   RunState run(screen, *files, interpreter, environment, diagnostics, log);
   run.system_folder = HostCurrentDirectory();
-  int status = RunProgram(run, CommandTail(argc, argv));
+  int status = RunProgram(run, command_tail);
   terminal->Finish(screen);
   LogEnd(run, status, std::chrono::steady_clock::now() - started);
   host_diagnostics.Release();

@@ -18,14 +18,11 @@ namespace {
   if (command_tail == "/H") ShowHelp(run);
 
   run.routine_name = stage::kRunner;
-  run.run_mode = RunMode::kUndecided;
   run.new_file_count = 0;
   run.new_file_text.clear();
   run.area_count = 0;
   run.area_count_text.clear();
-  Text upper = UpperCase(command_tail);
-  if (upper == "/B") run.run_mode = RunMode::kBatch;
-  if (upper == "/M") run.run_mode = RunMode::kManual;
+  run.run_mode = ModeOfSwitch(command_tail);
   if (run.run_mode == RunMode::kUndecided) ShowHelp(run);
 
   run.routine_name = stage::kStart;
@@ -43,6 +40,13 @@ Text CommandTail(int argc, const char* const* argv) {
   }
   tail.erase(0, std::min(tail.size(), tail.find_first_not_of(' ')));
   return tail.substr(0, kMaxCommandTail);
+}
+
+RunMode ModeOfSwitch(std::string_view command_tail) {
+  Text upper = UpperCase(command_tail);
+  if (upper == "/B") return RunMode::kBatch;
+  if (upper == "/M") return RunMode::kManual;
+  return RunMode::kUndecided;
 }
 
 void ShowHelp(RunState& run) {

@@ -1,19 +1,30 @@
 #include "screen/host_terminal.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "screen/cp437.h"
-#include "screen/curses_display.h"
+#include "screen/full_screen_display.h"
+#include "screen/line_display.h"
 #include "screen/screen.h"
+#include "screen/terminal_codes.h"
+#include "screen/terminal_port.h"
 #include "screen/terminal_restore.h"
 #include "screen/tty_keyboard.h"
 
 namespace quorvell {
 
 namespace {
+
+void WriteFinalText(const Screen& screen) {
+  std::string text = FinalScreenText(screen);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
 
 // Nothing is drawn while the run goes on; the bell still reaches the
 // operator through the terminal the keys come from.
@@ -36,9 +47,7 @@ class PipeTerminal : public HostTerminal {
   bool live() const override { return false; }
   void Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
-    std::string text = FinalScreenText(screen);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    WriteFinalText(screen);
   }
 
  private:
@@ -46,35 +55,59 @@ class PipeTerminal : public HostTerminal {
   SilentDisplay display_;
 };
 
-// Standard output is a terminal: the screen is shown live on it, and what it
-// shows at the end stays on the normal screen.
+// The screen drawn on the terminal `fd`: standard output, or the controlling
+// terminal (owned then) while standard output carries the final text alone.
 class LiveTerminal : public HostTerminal {
  public:
-  explicit LiveTerminal(std::unique_ptr<CursesDisplay> display)
-      : display_(std::move(display)) {}
-  ~LiveTerminal() override { keyboard_.RestoreModes(); }
+  LiveTerminal(int fd, bool owns_fd, const TerminalChoice& choice)
+      : fd_(fd), owns_fd_(owns_fd), port_(fd) {
+    if (choice.kind == TerminalKind::kLines)
+      display_ = std::make_unique<LineDisplay>(port_);
+    else
+      display_ = std::make_unique<FullScreenDisplay>(port_, choice.codes);
+    keyboard_.set_wake(terminal_restore::WakeFd(), [this] { display_->Redraw(); });
+  }
+  ~LiveTerminal() override {
+    keyboard_.RestoreModes();
+    if (owns_fd_) close(fd_);
+  }
   Display& display() override { return *display_; }
   Keyboard& keyboard() override { return keyboard_; }
   bool live() const override { return true; }
   void Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
-    display_->Close(FinalScreenText(screen));
+    display_->Close(screen, !owns_fd_);
+    if (owns_fd_) WriteFinalText(screen);
   }
 
  private:
+  int fd_;
+  bool owns_fd_;
+  HostTerminalPort port_;
   TtyKeyboard keyboard_;
-  std::unique_ptr<CursesDisplay> display_;
+  std::unique_ptr<LiveDisplay> display_;
 };
 
 }  // namespace
 
-std::unique_ptr<HostTerminal> HostTerminal::Open() {
+std::unique_ptr<HostTerminal> HostTerminal::Open(bool reads_keys) {
   terminal_restore::InstallSignalHandlers();
+  int fd = -1;
+  bool owns_fd = false;
   if (isatty(STDOUT_FILENO)) {
-    if (std::unique_ptr<CursesDisplay> display = CursesDisplay::Open())
-      return std::make_unique<LiveTerminal>(std::move(display));
+    fd = STDOUT_FILENO;
+  } else if (reads_keys) {
+    // O_NOCTTY: a terminal opened here must never become our controlling one.
+    fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && !isatty(fd)) {
+      close(fd);
+      fd = -1;
+    }
+    owns_fd = fd >= 0;
   }
-  return std::make_unique<PipeTerminal>();
+  if (fd < 0) return std::make_unique<PipeTerminal>();
+  std::fflush(stdout);
+  return std::make_unique<LiveTerminal>(fd, owns_fd, ChooseTerminal(std::getenv("TERM"), fd));
 }
 
 }  // namespace quorvell

@@ -1,5 +1,6 @@
-// The screen and keyboard on the host: live on the terminal with ncurses when
-// standard output is one, otherwise silent until the final screen text.
+// The screen and keyboard on the host: drawn live on a terminal (full screen,
+// or plain lines where the cursor cannot be placed), otherwise silent until
+// the final screen text.
 #pragma once
 
 #include <memory>
@@ -14,13 +15,15 @@ class HostTerminal {
  public:
   virtual ~HostTerminal() = default;
 
-  // Live when standard output is a terminal. Keys always come from the
-  // controlling terminal.
-  static std::unique_ptr<HostTerminal> Open();
+  // Live on standard output when it is a terminal. When it is not, a run
+  // that reads keys (`reads_keys`) is drawn on the controlling terminal, and
+  // any other run is silent. Keys always come from the controlling terminal.
+  static std::unique_ptr<HostTerminal> Open(bool reads_keys);
 
   virtual Display& display() = 0;
   virtual Keyboard& keyboard() = 0;
-  // Whether the screen is drawn live on standard output's terminal.
+  // Whether a screen is drawn on a terminal while the run goes on (also
+  // while it waits in the background to be drawn).
   virtual bool live() const = 0;
   // Restores the terminal and leaves the final screen text on standard output.
   virtual void Finish(const Screen& screen) = 0;

@@ -8,7 +8,6 @@ constexpr unsigned char kEscapeByte = 27;
 constexpr unsigned char kDelete = 127;
 constexpr unsigned char kControlH = 8;
 constexpr unsigned char kCarriageReturn = 13;
-constexpr unsigned char kLineFeed = 10;
 // Longer parameter strings than any key sends are not kept.
 constexpr std::size_t kMaxParameters = 16;
 
@@ -46,7 +45,8 @@ void KeyDecoder::EndSequence(Key key) {
 void KeyDecoder::FeedGround(unsigned char byte) {
   if (byte == kEscapeByte) {
     state_ = State::kEscape;
-  } else if (byte == kCarriageReturn || byte == kLineFeed) {
+  } else if (byte == kCarriageReturn) {
+    // Only Enter ends a line; Ctrl-J (LF) is one more ignored control code.
     Emit(Key::Of(Key::Kind::kEnter));
   } else if (byte == kDelete || byte == kControlH || (erase_ != 0 && byte == erase_)) {
     Emit(Key::Of(Key::Kind::kBackspace));
@@ -65,13 +65,11 @@ void KeyDecoder::Feed(unsigned char byte) {
         state_ = byte == '[' ? State::kControl : State::kSingleShift;
         parameters_.clear();
         parameters_overflowed_ = false;
-      } else if (byte < 0x20 || byte == kDelete) {
-        // Esc typed just before another control key: both count.
+      } else {
+        // Esc typed just before another key (quickly, or both arriving in
+        // one packet over a network): both count, in order.
         EndSequence(Key::Of(Key::Kind::kEscape));
         FeedGround(byte);
-      } else {
-        // ESC before a plain character is how terminals send Alt+key.
-        EndSequence(Key::Of(Key::Kind::kOther));
       }
       return;
     case State::kControl:

@@ -95,15 +95,18 @@ void Screen::EraseLastTyped() {
 Text Screen::ReadOperatorLine() {
   output_ = tracked_;
   cursor_visible_ = true;
+  reading_line_ = true;
   try {
     Text typed = EditTypedLine();
     cursor_visible_ = false;
+    reading_line_ = false;
     Changed();
     return typed;
   } catch (...) {
     // A keyboard or display that fails must not leave the cursor showing
     // on the error screen that follows.
     cursor_visible_ = false;
+    reading_line_ = false;
     throw;
   }
 }

@@ -49,6 +49,9 @@ class Screen {
   CellPosition tracked_cursor() const { return tracked_; }
   CellPosition visible_cursor() const { return visible_cursor_; }
   bool cursor_visible() const { return cursor_visible_; }
+  // While ReadOperatorLine waits: the typed text runs from the tracked cursor
+  // to the visible one.
+  bool reading_line() const { return reading_line_; }
 
  private:
   void PutCharacter(unsigned char c);
@@ -66,6 +69,7 @@ class Screen {
   CellPosition tracked_;
   CellPosition visible_cursor_;
   bool cursor_visible_ = false;
+  bool reading_line_ = false;
 };
 
 }  // namespace quorvell

@@ -1,5 +1,7 @@
 #include "screen/terminal_restore.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,32 +15,39 @@ namespace quorvell::terminal_restore {
 
 namespace {
 
-// Everything the handler reads is plain static storage, published through
-// lock-free atomics, so the handler stays async-signal-safe.
-struct SavedModes {
+// Everything the handlers read is plain static storage, published through
+// lock-free atomics, so the handlers stay async-signal-safe.
+struct KeyboardModes {
   std::atomic<bool> armed{false};
   int fd = -1;
-  termios modes{};
+  termios saved{};
+  termios raw{};
 };
-
-// The keyboard's modes go back first: they were set on top of the display's.
-std::array<SavedModes, 2> saved;
+KeyboardModes keyboard;
 
 constexpr std::size_t kMaxLeaveSequence = 256;
 std::atomic<std::size_t> leave_length{0};
 int leave_fd = -1;
 char leave_bytes[kMaxLeaveSequence];
 
+std::atomic<bool> redraw_requested{false};
+std::atomic<bool> screen_left{false};
+int wake_pipe[2] = {-1, -1};
+
 constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 
-SavedModes& SlotOf(Owner owner) { return saved[owner == Owner::kKeyboard ? 0 : 1]; }
+// The shell's modes and screen, as they were before the run changed them.
+void GiveTerminalBack() {
+  if (keyboard.armed.load(std::memory_order_acquire))
+    tcsetattr(keyboard.fd, TCSANOW, &keyboard.saved);
+  if (std::size_t length = leave_length.exchange(0, std::memory_order_acq_rel)) {
+    WriteAll(leave_fd, std::string_view(leave_bytes, length));
+    screen_left.store(true, std::memory_order_release);
+  }
+}
 
 void RestoreAndDie(int signal_number) {
-  for (SavedModes& slot : saved) {
-    if (slot.armed.load(std::memory_order_acquire)) tcsetattr(slot.fd, TCSANOW, &slot.modes);
-  }
-  if (std::size_t length = leave_length.load(std::memory_order_acquire))
-    WriteAll(leave_fd, std::string_view(leave_bytes, length));
+  GiveTerminalBack();
   // The run ends as the signal would have ended it, so the parent sees it.
   signal(signal_number, SIG_DFL);
   sigset_t just_this;
@@ -48,33 +57,104 @@ void RestoreAndDie(int signal_number) {
   raise(signal_number);
 }
 
+void Wake() {
+  redraw_requested.store(true, std::memory_order_release);
+  // A full pipe already holds a wake-up.
+  if (wake_pipe[1] >= 0) {
+    [[maybe_unused]] ssize_t written = write(wake_pipe[1], "w", 1);
+  }
+}
+
+void Stop(int);
+
+void CatchStop() {
+  struct sigaction action {};
+  action.sa_handler = Stop;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+  sigaddset(&action.sa_mask, SIGTTOU);
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+// The run stops as SIGTSTP would stop it, with the terminal given back
+// first; it carries on here after SIGCONT.
+void Stop(int) {
+  int saved_errno = errno;
+  GiveTerminalBack();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  raise(SIGTSTP);
+  sigprocmask(SIG_BLOCK, &just_this, nullptr);
+  CatchStop();
+  errno = saved_errno;
+}
+
+// Back from a stop (SIGTSTP, SIGTTIN, SIGTTOU, SIGSTOP): a line being read
+// gets its raw modes again, but never while the shell owns the terminal.
+void Continue(int) {
+  int saved_errno = errno;
+  if (keyboard.armed.load(std::memory_order_acquire) && tcgetpgrp(keyboard.fd) == getpgrp())
+    tcsetattr(keyboard.fd, TCSANOW, &keyboard.raw);
+  Wake();
+  errno = saved_errno;
+}
+
+void Resized(int) {
+  int saved_errno = errno;
+  Wake();
+  errno = saved_errno;
+}
+
+void Catch(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  // A background run writing or setting modes in a handler must not stop.
+  sigaddset(&action.sa_mask, SIGTTOU);
+  sigaction(signal_number, &action, nullptr);
+}
+
+bool Ignored(int signal_number) {
+  struct sigaction current {};
+  return sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void InstallSignalHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
   for (int signal_number : kEndingSignals) {
-    struct sigaction current {};
-    if (sigaction(signal_number, nullptr, &current) != 0) continue;
-    if (current.sa_handler == SIG_IGN) continue;
+    if (Ignored(signal_number)) continue;
     struct sigaction action {};
     action.sa_handler = RestoreAndDie;
     sigemptyset(&action.sa_mask);
     for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+    sigaddset(&action.sa_mask, SIGTTOU);
     sigaction(signal_number, &action, nullptr);
   }
+  // A shell without job control starts its jobs with SIGTSTP ignored.
+  if (!Ignored(SIGTSTP)) CatchStop();
+  Catch(SIGCONT, Continue);
+  Catch(SIGWINCH, Resized);
 }
 
-void Arm(Owner owner, int fd, const termios& modes) {
-  SavedModes& slot = SlotOf(owner);
-  slot.armed.store(false, std::memory_order_release);
-  slot.fd = fd;
-  slot.modes = modes;
-  slot.armed.store(true, std::memory_order_release);
+void ArmKeyboard(int fd, const termios& saved, const termios& raw) {
+  keyboard.armed.store(false, std::memory_order_release);
+  keyboard.fd = fd;
+  keyboard.saved = saved;
+  keyboard.raw = raw;
+  keyboard.armed.store(true, std::memory_order_release);
 }
 
-void Disarm(Owner owner) { SlotOf(owner).armed.store(false, std::memory_order_release); }
+void DisarmKeyboard() { keyboard.armed.store(false, std::memory_order_release); }
 
 void SetLeaveSequence(int fd, std::string_view bytes) {
   leave_length.store(0, std::memory_order_release);
@@ -83,5 +163,11 @@ void SetLeaveSequence(int fd, std::string_view bytes) {
   std::memcpy(leave_bytes, bytes.data(), bytes.size());
   leave_length.store(bytes.size(), std::memory_order_release);
 }
+
+int WakeFd() { return wake_pipe[0]; }
+
+bool TakeRedrawRequest() { return redraw_requested.exchange(false, std::memory_order_acq_rel); }
+
+bool TakeScreenLeft() { return screen_left.exchange(false, std::memory_order_acq_rel); }
 
 }  // namespace quorvell::terminal_restore

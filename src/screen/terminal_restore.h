@@ -1,5 +1,7 @@
-// Puts the terminal back when SIGINT, SIGTERM or SIGHUP ends a run: the modes
-// saved before they were changed, and the bytes that leave the full screen.
+// The terminal under the run's signals: SIGINT, SIGTERM and SIGHUP put the
+// saved modes back and leave the full screen before the run ends; SIGTSTP
+// does the same before the run stops, and SIGCONT and SIGWINCH ask for the
+// screen and the keyboard's modes to come back.
 #pragma once
 
 #include <termios.h>
@@ -8,19 +10,30 @@
 
 namespace quorvell::terminal_restore {
 
-// Who changed a terminal's modes; each puts its own saved modes back.
-enum class Owner { kKeyboard, kDisplay };
-
-// Catches the three signals, except those that were ignored when the run
-// began (a run under nohup keeps ignoring SIGHUP). Once per process.
+// Catches the ending signals, except those that were ignored when the run
+// began (a run under nohup keeps ignoring SIGHUP), and the job-control and
+// resize signals. Once per process.
 void InstallSignalHandlers();
 
-// From now on a signal puts `modes` back on `fd` before the run ends.
-void Arm(Owner owner, int fd, const termios& modes);
-void Disarm(Owner owner);
+// While a line is read: a signal puts `saved` back on `fd`; after a stop,
+// `raw` is set again once the run is back in the terminal's foreground.
+void ArmKeyboard(int fd, const termios& saved, const termios& raw);
+void DisarmKeyboard();
 
 // Bytes a signal writes to `fd` (showing the cursor, leaving the alternate
 // screen); empty to write nothing.
 void SetLeaveSequence(int fd, std::string_view bytes);
+
+// Readable after SIGCONT or SIGWINCH: a reader waiting for keys polls it too,
+// so that the screen comes back at once. Non-blocking; -1 before
+// InstallSignalHandlers.
+int WakeFd();
+
+// Whether the screen must be drawn whole again (the window was resized, or
+// the run came back from a stop), clearing the request.
+bool TakeRedrawRequest();
+// Whether a stop left the full screen (the leave sequence was written),
+// clearing the note; the screen must then be entered again.
+bool TakeScreenLeft();
 
 }  // namespace quorvell::terminal_restore

@@ -50,7 +50,7 @@ void TtyKeyboard::EnterRawMode() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   // Armed first, so a signal in between still finds the modes to put back.
-  terminal_restore::Arm(terminal_restore::Owner::kKeyboard, fd_, saved_);
+  terminal_restore::ArmKeyboard(fd_, saved_, raw);
   raw_ = true;
   // TCSANOW keeps whatever was typed ahead.
   if (tcsetattr(fd_, TCSANOW, &raw) != 0) Fail();
@@ -60,7 +60,7 @@ void TtyKeyboard::RestoreModes() {
   if (!raw_) return;
   tcsetattr(fd_, TCSANOW, &saved_);
   raw_ = false;
-  terminal_restore::Disarm(terminal_restore::Owner::kKeyboard);
+  terminal_restore::DisarmKeyboard();
 }
 
 void TtyKeyboard::Fail() {
@@ -69,12 +69,19 @@ void TtyKeyboard::Fail() {
 }
 
 void TtyKeyboard::ReadAvailable() {
-  pollfd wanted{fd_, POLLIN, 0};
+  pollfd wanted[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
   int timeout = decoder_.waiting() ? KeyDecoder::kEscapeWaitMilliseconds : -1;
-  int ready = poll(&wanted, 1, timeout);
+  int ready = poll(wanted, wake_fd_ >= 0 ? 2 : 1, timeout);
   if (ready < 0) {
     if (errno == EINTR) return;
     Fail();
+  }
+  if (wake_fd_ >= 0 && (wanted[1].revents & POLLIN)) {
+    unsigned char drained[64];
+    while (read(wake_fd_, drained, sizeof drained) > 0) {
+    }
+    if (on_wake_) on_wake_();
+    if (!(wanted[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
   }
   if (ready == 0) {
     decoder_.Timeout();

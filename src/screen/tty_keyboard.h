@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <functional>
 #include <string>
 
 #include "screen/backend.h"
@@ -30,6 +31,13 @@ class TtyKeyboard : public Keyboard {
   void Bell();
   // Leaves raw mode if a line was being read.
   void RestoreModes();
+  // While waiting for a key, `wake_fd` (non-blocking) turning readable (a resize, a return
+  // from a stop) is emptied and `on_wake` called, so that the screen is drawn
+  // again without a key.
+  void set_wake(int wake_fd, std::function<void()> on_wake) {
+    wake_fd_ = wake_fd;
+    on_wake_ = std::move(on_wake);
+  }
 
  private:
   bool TryOpen();
@@ -42,6 +50,8 @@ class TtyKeyboard : public Keyboard {
   bool raw_ = false;
   termios saved_{};
   KeyDecoder decoder_;
+  int wake_fd_ = -1;
+  std::function<void()> on_wake_;
 };
 
 }  // namespace quorvell

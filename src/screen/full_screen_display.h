@@ -1,0 +1,47 @@
+// The screen model drawn live on a terminal that places its cursor: the
+// top-left 80 x 25 cells, bytes as code page 437 glyphs, only what changed.
+#pragma once
+
+#include <array>
+
+#include "screen/live_display.h"
+#include "screen/screen.h"
+#include "screen/terminal_codes.h"
+#include "screen/terminal_port.h"
+
+namespace quorvell {
+
+class FullScreenDisplay : public LiveDisplay {
+ public:
+  // Shown on the terminal's last row while the window is too small.
+  static constexpr char kSmallWindowNote[] = "This screen needs a window of 80 x 25";
+
+  // Nothing is written before the first Refresh.
+  FullScreenDisplay(TerminalPort& port, TerminalCodes codes);
+
+  void Refresh(const Screen& screen) override;
+  void Bell() override;
+  void Redraw() override;
+  void Close(const Screen& screen, bool leave_final_text) override;
+
+ private:
+  // Blanks the terminal and forgets what it showed; the window's size is
+  // taken anew.
+  void Restart(std::string& out);
+  void Paint(const Screen& screen, std::string& out);
+
+  TerminalPort& port_;
+  TerminalCodes codes_;
+  bool entered_ = false;
+  bool restart_wanted_ = false;
+  WindowSize window_;
+  // What the terminal shows now, to draw only what changed.
+  std::array<std::array<unsigned char, Screen::kColumns>, Screen::kRows> shown_;
+  bool cursor_known_ = false;
+  bool cursor_shown_ = false;
+  bool note_shown_ = false;
+  CellPosition cursor_;
+  const Screen* last_screen_ = nullptr;
+};
+
+}  // namespace quorvell
