@@ -57,8 +57,6 @@ void FullScreenDisplay::Paint(const Screen& screen, std::string& out) {
   int at_row = -1, at_column = -1;  // where writing goes on without a move
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      if (codes_.last_cell_scrolls && row == window_.rows - 1 && column == window_.columns - 1)
-        continue;
       unsigned char byte = screen.Cell(row, column);
       if (shown_[row][column] == byte) continue;
       if (row != at_row || column != at_column) out += codes_.move_to(row, column);
@@ -70,6 +68,9 @@ void FullScreenDisplay::Paint(const Screen& screen, std::string& out) {
       wrote = true;
     }
   }
+  // The note stops short of the last column: on some terminals writing the
+  // bottom-right cell scrolls the screen. (The model itself never keeps a
+  // character there: writing it wraps and scrolls.)
   if (small && !note_shown_) {
     std::string_view note = kSmallWindowNote;
     out += codes_.move_to(window_.rows - 1, 0);

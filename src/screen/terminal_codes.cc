@@ -11,8 +11,6 @@ TerminalCodes TerminalCodes::Ansi() {
   codes.hide_cursor = "\033[?25l";
   codes.show_cursor = "\033[?25h";
   codes.normal_attributes = "\033[m";
-  // Not every ANSI terminal defers the wrap at the last column.
-  codes.last_cell_scrolls = true;
   return codes;
 }
 

@@ -19,9 +19,6 @@ struct TerminalCodes {
   std::string leave_screen;
   std::string normal_attributes;
   std::string bell = "\a";
-  // Writing the bottom-right cell scrolls the screen (automatic margins
-  // without the deferred wrap), so that cell is never written.
-  bool last_cell_scrolls = false;
 
   // Cursor position, erase, cursor on and off; no alternate screen.
   static TerminalCodes Ansi();

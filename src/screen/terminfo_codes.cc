@@ -35,8 +35,6 @@ std::string Padded(const char* value) {
 
 std::string Capability(const char* name) { return Padded(tigetstr(name)); }
 
-bool Flag(const char* name) { return tigetflag(name) > 0; }
-
 }  // namespace
 
 TerminalChoice ChooseTerminal(const char* term, int fd) {
@@ -73,7 +71,6 @@ TerminalChoice ChooseTerminal(const char* term, int fd) {
   codes.leave_screen = Capability("rmcup");
   codes.normal_attributes = Capability("sgr0");
   if (std::string bell = Capability("bel"); !bell.empty()) codes.bell = bell;
-  codes.last_cell_scrolls = Flag("am") && !Flag("xenl");
   return choice;
 }
 

@@ -128,6 +128,26 @@ TEST_F(PseudoTerminal, TypedAheadKeysAreKeptForTheNextLine) {
   EXPECT_EQ(keyboard.NextKey().kind, Key::Kind::kEnter);
 }
 
+TEST_F(PseudoTerminal, AWakeWhileWaitingCallsBackAndTheWaitGoesOn) {
+  int wake[2];
+  ASSERT_EQ(pipe2(wake, O_NONBLOCK | O_CLOEXEC), 0);
+  TtyKeyboard keyboard(far_name_);
+  int wakes = 0;
+  keyboard.set_wake(wake[0], [&] {
+    ++wakes;
+    // The screen is drawn again here; then the operator types on.
+    [[maybe_unused]] ssize_t written = write(near_, "k", 1);
+  });
+  WhenRaw([&] {
+    // Two signals in a row leave two bytes: one call back.
+    [[maybe_unused]] ssize_t written = write(wake[1], "ww", 2);
+  });
+  EXPECT_EQ(keyboard.NextKey().code, 'k');
+  EXPECT_EQ(wakes, 1);
+  close(wake[0]);
+  close(wake[1]);
+}
+
 TEST_F(PseudoTerminal, AHangUpWhileReadingIsADeviceError) {
   TtyKeyboard keyboard(far_name_);
   WhenRaw([this] {

@@ -1,0 +1,147 @@
+#include "screen/full_screen_display.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "screen/cp437.h"
+#include "screen/text_table.h"
+#include "support/run_fakes.h"
+#include "support/terminal_fakes.h"
+
+namespace quorvell {
+namespace {
+
+using testing::AnsiScreen;
+using testing::FakeTerminalPort;
+using testing::TrimmedRow;
+
+// Plays its keys; before each one it lets the test look at the terminal.
+class WatchedKeyboard : public Keyboard {
+ public:
+  Key NextKey() override {
+    if (before_key) before_key();
+    if (keys.empty()) Raise(kDeviceIoError);
+    Key key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  std::deque<Key> keys;
+  std::function<void()> before_key;
+};
+
+// A prompt screen drawn with the built-in ANSI codes on a fake terminal,
+// read back through a small ANSI terminal of the window's size.
+class FullScreenTest : public ::testing::Test {
+ protected:
+  void DrawPrompt() {
+    ShowBanner(screen);
+    screen.CursorTo(4);
+    screen.ShowText("Please Enter a File Description for C:\\FILES\\WIDE.TXT" + std::string(20, '*') +
+                    "\r\n(Descriptions longer than 48 characters will be truncated)\r\n");
+    screen.CursorTo(7);
+    screen.ShowText(std::string(78, ' '));
+    screen.Locate(8, 1);
+  }
+  // The terminal as a person sees it after everything written so far.
+  AnsiScreen Seen(int rows, int columns) {
+    AnsiScreen seen(rows, columns);
+    seen.Feed(port.written);
+    EXPECT_TRUE(seen.unknown_sequences.empty()) << seen.unknown_sequences.front();
+    return seen;
+  }
+  AnsiScreen Seen() { return Seen(port.size.rows, port.size.columns); }
+  void Resize(int rows, int columns) {
+    port.size = {rows, columns};
+    port.redraw_requested = true;
+  }
+
+  FakeTerminalPort port;
+  FullScreenDisplay display{port, TerminalCodes::Ansi()};
+  WatchedKeyboard keyboard;
+  Screen screen{display, keyboard};
+};
+
+TEST_F(FullScreenTest, DrawsTheModelWithTheCursorShownOnlyWhileALineIsTyped) {
+  DrawPrompt();
+  AnsiScreen seen = Seen();
+  for (int row = 0; row < Screen::kRows; ++row)
+    EXPECT_EQ(seen.Row(row), TrimmedRow(screen, row)) << "row " << row;
+  EXPECT_FALSE(seen.cursor_visible);
+
+  keyboard.keys = {Key::Character('a'), Key::Character('b'), Key::Of(Key::Kind::kEnter)};
+  std::vector<std::string> cursors;
+  keyboard.before_key = [&] {
+    AnsiScreen now = Seen();
+    cursors.push_back(std::to_string(now.cursor_row) + "," + std::to_string(now.cursor_column) +
+                      (now.cursor_visible ? " on" : " off"));
+  };
+  screen.ReadOperatorLine();
+  EXPECT_EQ(cursors, (std::vector<std::string>{"7,0 on", "7,1 on", "7,2 on"}));
+  seen = Seen();
+  EXPECT_FALSE(seen.cursor_visible);
+  EXPECT_EQ(seen.Row(7), "ab");
+}
+
+TEST_F(FullScreenTest, ASmallWindowShowsTheTopLeftAndANoteUntilItIsBigEnough) {
+  port.size = {20, 60};
+  DrawPrompt();
+  AnsiScreen small = Seen();
+  for (int row = 0; row < 19; ++row)
+    EXPECT_EQ(small.Row(row), TrimmedRow(screen, row).substr(0, 60)) << "row " << row;
+  EXPECT_EQ(small.Row(19), FullScreenDisplay::kSmallWindowNote);
+
+  // Grown: drawn whole at the next refresh, with no note left anywhere.
+  Resize(30, 100);
+  display.Redraw();
+  AnsiScreen grown = Seen();
+  for (int row = 0; row < Screen::kRows; ++row)
+    EXPECT_EQ(grown.Row(row), TrimmedRow(screen, row)) << "row " << row;
+  for (int row = Screen::kRows; row < 30; ++row) EXPECT_EQ(grown.Row(row), "") << "row " << row;
+
+  // Only narrower: the note goes below the screen, every row is shown.
+  Resize(26, 40);
+  display.Redraw();
+  AnsiScreen narrow = Seen();
+  EXPECT_EQ(narrow.Row(4), TrimmedRow(screen, 4).substr(0, 40));
+  EXPECT_EQ(narrow.Row(25), std::string(FullScreenDisplay::kSmallWindowNote).substr(0, 39));
+  // The model never follows the window.
+  EXPECT_EQ(TrimmedRow(screen, 4).size(), 73u);
+}
+
+TEST_F(FullScreenTest, NothingIsDrawnInTheBackgroundAndAllOnceInTheForeground) {
+  port.foreground = false;
+  DrawPrompt();
+  EXPECT_EQ(port.written, "");
+  port.foreground = true;
+  screen.ShowText("x");
+  AnsiScreen seen = Seen();
+  EXPECT_EQ(seen.Row(0), TrimmedRow(screen, 0));
+  EXPECT_EQ(seen.Row(7), TrimmedRow(screen, 7));
+}
+
+TEST_F(FullScreenTest, AfterAStopTheScreenIsDrawnWholeAgain) {
+  DrawPrompt();
+  EXPECT_EQ(port.leave_sequence, "\x1b[m\x1b[?25h\x1b[25;1H\r\n");
+  // The stop wrote the leave sequence; the shell wrote over the screen.
+  port.written += port.leave_sequence + "\x1b[2J[1]+  Stopped";
+  port.screen_left = true;
+  port.redraw_requested = true;
+  display.Redraw();
+  AnsiScreen seen = Seen();
+  for (int row = 0; row < Screen::kRows; ++row)
+    EXPECT_EQ(seen.Row(row), TrimmedRow(screen, row)) << "row " << row;
+}
+
+TEST_F(FullScreenTest, ClosingLeavesTheFinalTextWhereTheScreenStood) {
+  DrawPrompt();
+  display.Close(screen, true);
+  EXPECT_EQ(port.leave_sequence, "");
+  std::string tail = port.written.substr(port.written.rfind("\x1b[H\x1b[2J"));
+  EXPECT_EQ(tail, "\x1b[H\x1b[2J" + FinalScreenText(screen));
+}
+
+}  // namespace
+}  // namespace quorvell
