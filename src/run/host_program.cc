@@ -1,6 +1,7 @@
 #include "run/host_program.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -8,10 +9,13 @@
 #include "platform/diagnostics.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"
+#include "platform/host_board_lock.h"
 #include "platform/host_file_service.h"
 #include "platform/host_process.h"
 #include "platform/host_interpreter.h"
 #include "platform/host_run_log.h"
+#include "platform/write_signals.h"
+#include "run/board_guard.h"
 #include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "run/start.h"
@@ -22,6 +26,8 @@ namespace quorvell {
 
 int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   auto started = std::chrono::steady_clock::now();
+  // A closed pipe or a file-size limit fails the write, and the run says so.
+  IgnoreWriteSignals();
   DefaultComspecToInstalledInterpreter();
   HostEnvironment environment;
   HostDiagnostics host_diagnostics("quorv200");
@@ -50,6 +56,13 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   HostCommandInterpreter interpreter(names);
 
   Text command_tail = CommandTail(argc, argv);
+  // Before the terminal is touched: a run kept off the board leaves the
+  // screen as it was and writes nothing on standard output.
+  HostBoardLock board_lock;
+  if (std::optional<int> status =
+          GuardBoard(command_tail, board_lock, HostCurrentDirectory(), diagnostics))
+    return *status;
+
   std::unique_ptr<HostTerminal> terminal =
       HostTerminal::Open(ModeOfSwitch(command_tail) == RunMode::kManual);
   std::unique_ptr<Display> wrapped_display;
@@ -63,7 +76,7 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   RunState run(screen, *files, interpreter, environment, diagnostics, log);
   run.system_folder = HostCurrentDirectory();
   int status = RunProgram(run, command_tail);
-  terminal->Finish(screen);
+  if (!terminal->Finish(screen)) status = kExitFailure;
   LogEnd(run, status, std::chrono::steady_clock::now() - started);
   host_diagnostics.Release();
   return status;

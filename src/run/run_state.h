@@ -17,6 +17,8 @@ enum class RunMode { kUndecided = -1, kBatch = 0, kManual = 1 };
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
+// Another run holds the board: a temporary failure, for a scheduler to retry.
+inline constexpr int kExitBoardBusy = 75;
 
 struct RunState {
   RunState(Screen& screen, FileService& files, CommandInterpreter& interpreter,

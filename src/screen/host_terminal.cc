@@ -20,10 +20,11 @@ namespace quorvell {
 
 namespace {
 
-void WriteFinalText(const Screen& screen) {
+// False when the text could not be written whole (a full disk, a closed pipe).
+bool WriteFinalText(const Screen& screen) {
   std::string text = FinalScreenText(screen);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && whole && !std::ferror(stdout);
 }
 
 // Nothing is drawn while the run goes on; the bell still reaches the
@@ -45,9 +46,9 @@ class PipeTerminal : public HostTerminal {
   Display& display() override { return display_; }
   Keyboard& keyboard() override { return keyboard_; }
   bool live() const override { return false; }
-  void Finish(const Screen& screen) override {
+  bool Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
-    WriteFinalText(screen);
+    return WriteFinalText(screen);
   }
 
  private:
@@ -74,10 +75,10 @@ class LiveTerminal : public HostTerminal {
   Display& display() override { return *display_; }
   Keyboard& keyboard() override { return keyboard_; }
   bool live() const override { return true; }
-  void Finish(const Screen& screen) override {
+  bool Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
     display_->Close(screen, !owns_fd_);
-    if (owns_fd_) WriteFinalText(screen);
+    return owns_fd_ ? WriteFinalText(screen) : true;
   }
 
  private:

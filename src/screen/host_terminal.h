@@ -25,8 +25,9 @@ class HostTerminal {
   // Whether a screen is drawn on a terminal while the run goes on (also
   // while it waits in the background to be drawn).
   virtual bool live() const = 0;
-  // Restores the terminal and leaves the final screen text on standard output.
-  virtual void Finish(const Screen& screen) = 0;
+  // Restores the terminal and leaves the final screen text on standard
+  // output; false when that text could not be written whole.
+  virtual bool Finish(const Screen& screen) = 0;
 };
 
 }  // namespace quorvell
