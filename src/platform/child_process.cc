@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +38,8 @@ constexpr milliseconds kRoundSlack{100};
 class Child {
  public:
   Child(pid_t pid, int output_fd) : pid_(pid), output_fd_(output_fd) {
-    pidfd_ = pidfd_open(pid, 0);
+    // Through syscall: this glibc's <sys/pidfd.h> cannot be used from C++.
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   }
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

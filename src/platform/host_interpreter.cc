@@ -1,18 +1,15 @@
 #include "platform/host_interpreter.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
 
 #include "failure/failure.h"
-#include "platform/host_faults.h"
+#include "platform/child_process.h"
 #include "platform/host_file_service.h"
-
-extern char** environ;
+#include "platform/output_lines.h"
 
 namespace quorvell {
 
@@ -49,12 +46,13 @@ void HostCommandInterpreter::Run(std::string_view program, std::string_view tail
     }
   }
   if (!word.empty()) words.push_back(std::move(word));
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
 
-  pid_t child;
-  int error = posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  OutputLines lines([this](std::string_view line) { diagnostics_.Report(line); });
+  std::chrono::seconds bound = Bound();
+  ChildRun run = RunChildProcess(path, words, bound,
+                                 [&](std::string_view bytes) { lines.Add(bytes); });
+  lines.Finish();
+  int error = run.spawn_error;
   if (error == ENOENT) {
     // A missing folder on the way is "path not found", not a missing file.
     std::string folder = path.substr(0, path.find_last_of('/'));
@@ -63,9 +61,22 @@ void HostCommandInterpreter::Run(std::string_view program, std::string_view tail
       Raise(kPathNotFound);
   }
   if (error != 0) Raise(ErrorNumberForSpawnError(error));
-  int status;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  if (run.killed_at_bound) {
+    diagnostics_.Report("the interpreter " + path + " was still running after " +
+                        std::to_string(bound.count()) +
+                        " seconds (QUORVELL_INTERPRETER_SECONDS) and was killed");
+    Raise(kOtherDeviceFailure);
   }
+}
+
+std::chrono::seconds HostCommandInterpreter::Bound() {
+  if (!bound_) {
+    InterpreterBound bound =
+        InterpreterBoundFrom(environment_.Get("QUORVELL_INTERPRETER_SECONDS"));
+    if (bound.complaint) diagnostics_.Report(*bound.complaint);
+    bound_ = bound.seconds;
+  }
+  return *bound_;
 }
 
 }  // namespace quorvell

@@ -1,21 +1,36 @@
 // The command interpreter started as a host process.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "platform/diagnostics.h"
 #include "platform/dos_names.h"
+#include "platform/environment.h"
 #include "platform/interpreter.h"
+#include "platform/interpreter_bound.h"
 
 namespace quorvell {
 
-// Started directly with posix_spawn, never through a shell.
+// Started directly with posix_spawn, never through a shell, in a process
+// group of its own. What it prints goes to `diagnostics` line by line; one
+// still running after its bound is killed with its group (error 51).
 class HostCommandInterpreter : public CommandInterpreter {
  public:
-  explicit HostCommandInterpreter(const DosNames& names) : names_(names) {}
+  HostCommandInterpreter(const DosNames& names, const Environment& environment,
+                         Diagnostics& diagnostics)
+      : names_(names), environment_(environment), diagnostics_(diagnostics) {}
   void Run(std::string_view program, std::string_view tail) override;
 
  private:
+  // Read at the first start, so that a run that starts nothing never
+  // complains about the setting.
+  std::chrono::seconds Bound();
+
   const DosNames& names_;
+  const Environment& environment_;
+  Diagnostics& diagnostics_;
+  std::optional<std::chrono::seconds> bound_;
 };
 
 // The spawn error of a program that cannot start, as the program's error.

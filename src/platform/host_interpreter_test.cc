@@ -1,23 +1,33 @@
 #include "platform/host_interpreter.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "failure/failure.h"
 #include "support/board.h"
 #include "support/error_of.h"
+#include "support/fixed_environment.h"
 
 namespace quorvell {
 namespace {
 
+using testing::FixedEnvironment;
 using testing::MakeFolders;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
+
+std::string ReadFileOrEmpty(const std::string& path) {
+  return std::filesystem::exists(path) ? ReadFile(path) : std::string();
+}
 
 
 // Drive C is <tmp>/c; C:\TOOLS\ARGS.SH writes its arguments, one a line, to
@@ -29,8 +39,7 @@ class Interpreter : public ::testing::Test {
         names_([this](const std::string& name) -> std::optional<std::string> {
           if (name == "QUORVELL_DRIVE_C") return c_;
           return std::nullopt;
-        }, dir_.path()),
-        interpreter_(names_) {
+        }, dir_.path()) {
     MakeFolders(c_ + "/tools");
     WriteFile(c_ + "/tools/args.sh",
               "#!/bin/sh\n"
@@ -39,20 +48,40 @@ class Interpreter : public ::testing::Test {
     std::filesystem::permissions(c_ + "/tools/args.sh", std::filesystem::perms::owner_all);
   }
 
+  // An executable script in C:\TOOLS; returns its host path.
+  std::string Script(const std::string& name, const std::string& body) {
+    std::string path = c_ + "/tools/" + name;
+    WriteFile(path, "#!/bin/sh\n" + body);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+  }
+
   TempDir dir_;
   std::string c_;
   DosNames names_;
-  HostCommandInterpreter interpreter_;
+  std::map<std::string, std::string> settings_;
+  RecordedDiagnostics diagnostics_;
+
+  // An interpreter with the settings as they are now.
+  HostCommandInterpreter& Make() {
+    environment_ = std::make_unique<FixedEnvironment>(settings_);
+    made_ = std::make_unique<HostCommandInterpreter>(names_, *environment_, diagnostics_);
+    return *made_;
+  }
+
+ private:
+  std::unique_ptr<FixedEnvironment> environment_;
+  std::unique_ptr<HostCommandInterpreter> made_;
 };
 
 TEST_F(Interpreter, RunsTheProgramDirectlyWithTheTailSplitAtBlanksAndWaits) {
-  interpreter_.Run("C:\\TOOLS\\ARGS.SH", "/C dir C:\\FILES\\GAMES  > ~~~~~~~~.~~~");
+  Make().Run("C:\\TOOLS\\ARGS.SH", "/C dir C:\\FILES\\GAMES  > ~~~~~~~~.~~~");
   // No shell in between: ">" arrives as an argument; repeated blanks split once.
   EXPECT_EQ(ReadFile(c_ + "/tools/ARGS.TXT"), "/C\ndir\nC:\\FILES\\GAMES\n>\n~~~~~~~~.~~~\n");
 }
 
 TEST_F(Interpreter, AHostPathNamesTheProgramToo) {
-  interpreter_.Run(c_ + "/tools/args.sh", "/C dir");
+  Make().Run(c_ + "/tools/args.sh", "/C dir");
   EXPECT_EQ(ReadFile(c_ + "/tools/ARGS.TXT"), "/C\ndir\n");
 }
 
@@ -73,7 +102,86 @@ TEST_F(Interpreter, ProgramsThatCannotStartGiveTheProgramsErrors) {
       {"C:\\TOOLS\\NOFORMAT", kOtherDeviceFailure},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ErrorOf([&] { interpreter_.Run(c.program, "/C dir"); }), c.error) << c.program;
+    EXPECT_EQ(ErrorOf([&] { Make().Run(c.program, "/C dir"); }), c.error) << c.program;
+}
+
+// Whether a process is there and not merely waiting to be reaped.
+bool Alive(pid_t pid) {
+  std::string stat = ReadFileOrEmpty("/proc/" + std::to_string(pid) + "/stat");
+  auto close_paren = stat.rfind(')');
+  return close_paren != std::string::npos && close_paren + 2 < stat.size() &&
+         stat[close_paren + 2] != 'Z';
+}
+
+// SIGKILL takes effect soon after kill() returns, not at once.
+bool DiesSoon(pid_t pid) {
+  for (int tries = 0; tries < 200; ++tries) {
+    if (!Alive(pid)) return true;
+    usleep(10'000);
+  }
+  return false;
+}
+
+pid_t PidIn(const std::string& path) {
+  std::string text = ReadFileOrEmpty(path);
+  return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
+}
+
+TEST_F(Interpreter, WhatItPrintsBecomesDiagnosticLinesAndItsInputIsEmpty) {
+  std::string program = Script("talk.sh",
+                               "cat\n"  // ends at once: its input is /dev/null
+                               "echo 'File creation error'\n"
+                               "printf 'to errors\\r\\n' >&2\n"
+                               "printf 'no line end'\n");
+  Make().Run(program, "/C dir");
+  EXPECT_EQ(diagnostics_.lines,
+            (std::vector<std::string>{"File creation error", "to errors", "no line end"}));
+}
+
+TEST_F(Interpreter, RunsInAProcessGroupOfItsOwn) {
+  std::string program = Script("group.sh", "cut -d' ' -f5 /proc/$$/stat > \"${0%/*}/PGRP\"\n"
+                                           "echo $$ > \"${0%/*}/PID\"\n");
+  Make().Run(program, "/C dir");
+  pid_t group = PidIn(c_ + "/tools/PGRP");
+  EXPECT_EQ(group, PidIn(c_ + "/tools/PID")) << "it leads a group of its own";
+  EXPECT_NE(group, getpgrp());
+}
+
+TEST_F(Interpreter, IsKilledWithEverythingItStartedAfterItsBound) {
+  settings_["QUORVELL_INTERPRETER_SECONDS"] = "1";
+  std::string program =
+      Script("hang.sh", "sleep 60 & echo $! > \"${0%/*}/SLEEPER\"\nwait\n");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorOf([&] { Make().Run(program, "/C dir"); }), kOtherDeviceFailure);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  pid_t sleeper = PidIn(c_ + "/tools/SLEEPER");
+  ASSERT_GT(sleeper, 0);
+  EXPECT_TRUE(DiesSoon(sleeper));
+  ASSERT_EQ(diagnostics_.lines.size(), 1u);
+  EXPECT_NE(diagnostics_.lines[0].find("after 1 seconds"), std::string::npos)
+      << diagnostics_.lines[0];
+}
+
+TEST_F(Interpreter, WhatItLeavesRunningIsKilledWhenItEnds) {
+  // The leftover holds the output pipe open: the wait must not hang on it.
+  std::string program =
+      Script("leave.sh", "sleep 60 & echo $! > \"${0%/*}/SLEEPER\"\nexit 0\n");
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorOf([&] { Make().Run(program, "/C dir"); }), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  pid_t sleeper = PidIn(c_ + "/tools/SLEEPER");
+  ASSERT_GT(sleeper, 0);
+  EXPECT_TRUE(DiesSoon(sleeper));
+}
+
+TEST_F(Interpreter, AnUnusableBoundIsSaidOnceAndTheDefaultHolds) {
+  settings_["QUORVELL_INTERPRETER_SECONDS"] = "soon";
+  std::string program = Script("quick.sh", "exit 0\n");
+  HostCommandInterpreter& interpreter = Make();
+  interpreter.Run(program, "/C dir");
+  interpreter.Run(program, "/C dir");
+  ASSERT_EQ(diagnostics_.lines.size(), 1u);
+  EXPECT_NE(diagnostics_.lines[0].find("\"soon\""), std::string::npos);
 }
 
 TEST(InterpreterErrors, SpawnErrorsMapToTheProgramsNumbers) {

@@ -53,7 +53,7 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   std::unique_ptr<FileService> wrapped_files;
   FileService* files = &host_files;
   if (hooks.wrap_files) files = (wrapped_files = hooks.wrap_files(host_files)).get();
-  HostCommandInterpreter interpreter(names);
+  HostCommandInterpreter interpreter(names, environment, diagnostics);
 
   Text command_tail = CommandTail(argc, argv);
   // Before the terminal is touched: a run kept off the board leaves the
