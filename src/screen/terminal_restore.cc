@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/child_group.h"
 #include "platform/write_all.h"
 
 namespace quorvell::terminal_restore {
@@ -47,6 +48,8 @@ void GiveTerminalBack() {
 }
 
 void RestoreAndDie(int signal_number) {
+  // The interpreter cannot outlive the run.
+  child_group::KillRemembered();
   GiveTerminalBack();
   // The run ends as the signal would have ended it, so the parent sees it.
   signal(signal_number, SIG_DFL);
