@@ -1,0 +1,104 @@
+# The Debian package: cpack builds it from this build, it holds what an
+# installation holds, and its binaries, unpacked into a scratch folder, run
+# the sample board as the build's own do. Lintian finds nothing but the tags
+# the README lists.
+set -u
+source_dir=${QUORVELL_SOURCE_DIR:?}
+build_dir=${QUORVELL_BUILD_DIR:?}
+prefix=${QUORVELL_TEST_PREFIX:?}
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"; }
+
+cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; echo "FAIL: cpack failed" >&2; exit 1; }
+deb=$work/out/quorvell_2.00-1_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || { ls "$work/out"; echo "FAIL: no $(basename "$deb")" >&2; exit 1; }
+
+# The control fields.
+[[ $(dpkg-deb -f "$deb" Package) == quorvell ]] || fail "Package: $(dpkg-deb -f "$deb" Package)"
+[[ $(dpkg-deb -f "$deb" Version) == 2.00-1 ]] || fail "Version: $(dpkg-deb -f "$deb" Version)"
+[[ $(dpkg-deb -f "$deb" Maintainer) == "$(cache_value QUORVELL_PACKAGE_MAINTAINER)" ]] ||
+  fail "Maintainer is not the build setting: $(dpkg-deb -f "$deb" Maintainer)"
+[[ $(dpkg-deb -f "$deb" Depends) == *libc6* ]] ||
+  fail "Depends lacks the C library: $(dpkg-deb -f "$deb" Depends)"
+
+# The contents.
+dpkg-deb -x "$deb" "$work/root"
+doc=usr/share/doc/quorvell
+for file in usr/bin/quorv200 usr/bin/doscmd \
+            usr/share/man/man1/quorv200.1.gz usr/share/man/man1/doscmd.1.gz \
+            usr/share/man/man1/quorvell-check.1.gz \
+            $doc/README.md $doc/copyright $doc/changelog.Debian.gz \
+            $doc/examples/crontab $doc/examples/quorvell.service \
+            $doc/examples/quorvell.timer $doc/examples/quorvell.logrotate; do
+  [[ -f $work/root/$file ]] || fail "the package lacks $file"
+done
+for page in "$work"/root/usr/share/man/man1/*.gz; do
+  cmp -s <(gzip -dc "$page") "$source_dir/man/$(basename "$page" .gz)" ||
+    fail "$(basename "$page") is not the page of the sources"
+done
+grep -q "No licence has been chosen" "$work/root/$doc/copyright" ||
+  fail "the copyright file does not say that no licence has been chosen"
+
+# The unpacked binaries on the sample board, against the build's own on a
+# copy of it: the same final screen, the same listings.
+run_sample() {  # BOARD BIN [COMSPEC]
+  local board=$1 bin=$2
+  bash "$source_dir/scripts/make-sample-board.sh" "$board"
+  (
+    cd "$board/bbs" || exit 99
+    if [[ $# -gt 2 ]]; then export COMSPEC=$3; else unset COMSPEC; fi
+    QUORVELL_DRIVE_C=$board/c "$bin/quorv200" /B </dev/null >"$board/screen.txt" 2>"$board/errors.txt"
+  )
+  echo $? >"$board/status.txt"
+}
+run_sample "$work/reference" "$prefix/bin"
+run_sample "$work/packaged" "$work/root/usr/bin"
+run_sample "$work/packaged-doscmd" "$work/root/usr/bin" "$work/root/usr/bin/doscmd"
+grep -q "^# of New Files Found:  4$" "$work/reference/screen.txt" ||
+  fail "the reference run did not add the sample's 4 files: $(cat "$work/reference/screen.txt")"
+for board in packaged packaged-doscmd; do
+  for file in status.txt screen.txt errors.txt c/FILES/UPLOADS/FILES.BBS c/FILES/GAMES/FILES.BBS \
+              c/FILES/UTILS/FILES.BBS; do
+    cmp -s "$work/reference/$file" "$work/$board/$file" || fail "$board: $file differs from the build's run"
+  done
+done
+if [[ -x $work/root/usr/bin/quorvell-check ]]; then
+  (cd "$work/reference/bbs" && QUORVELL_DRIVE_C=$work/reference/c \
+     "$work/root/usr/bin/quorvell-check" >"$work/check.txt" 2>&1)
+  status=$?
+  [[ $status == 0 ]] || fail "quorvell-check after the run exits $status: $(cat "$work/check.txt")"
+fi
+
+# Lintian, on the normal build's package (a sanitizer build's binaries are
+# not what a package ships).
+if [[ $(cache_value QUORVELL_SANITIZE) == ON ]]; then
+  echo "lintian skipped: a sanitizer build"
+elif ! command -v lintian >/dev/null; then
+  echo "lintian skipped: not installed"
+else
+  # The tags that remain, each explained in the README.
+  allowed=(initial-upload-closes-no-bugs "hardening-no-fortify-functions [usr/bin/doscmd]")
+  [[ -e $work/root/usr/bin/quorvell-check ]] ||
+    allowed+=("spare-manual-page [usr/share/man/man1/quorvell-check.1.gz]")
+  lintian --pedantic -I "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"
+  while IFS= read -r line; do
+    [[ $line =~ ^[EWIPX]:\ quorvell:\ (.*)$ ]] || continue
+    tag=${BASH_REMATCH[1]}
+    known=0
+    for entry in "${allowed[@]}"; do
+      [[ $tag == "$entry" || $tag == "$entry "* ]] && known=1
+    done
+    (( known )) || fail "lintian: $line"
+  done <"$work/lintian.txt"
+  grep -q "^E:" "$work/lintian.err" && fail "lintian: $(cat "$work/lintian.err")"
+fi
+exit $failed
