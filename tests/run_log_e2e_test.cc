@@ -101,6 +101,31 @@ TEST(RunLog, EachRunOfTheSampleBoardAppendsItsEventsInOrder) {
   EXPECT_NE(lines.front().pid, lines.back().pid);
 }
 
+TEST(RunLog, EachDiagnosticIsLoggedWhereTheRunMetIt) {
+  Board board;
+  MakeSampleBoard(board);
+  // Area 0's listing saved by a Unix editor.
+  std::string files_bbs = board.drive_c() + "/FILES/UPLOADS/FILES.BBS";
+  std::string text = ReadFile(files_bbs);
+  std::erase(text, '\r');
+  WriteFile(files_bbs, text);
+  std::string log = board.root() + "/quorvell.log";
+  RunOptions options;
+  options.environment["QUORVELL_LOG"] = log;
+
+  RunResult run = board.RunQuorv({"/B"}, options);
+
+  const std::string prefix = "quorv200: ";
+  ASSERT_EQ(run.errors.rfind(prefix, 0), 0u) << run.errors;
+  ASSERT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one diagnostic: " << run.errors;
+  std::string finding = run.errors.substr(prefix.size(), run.errors.size() - prefix.size() - 1);
+  std::vector<LogLine> lines = LogLines(ReadFile(log));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[1].event, "area 0: C:\\FILES\\UPLOADS");
+  EXPECT_EQ(lines[2].event, "diagnostic: " + finding);
+  EXPECT_EQ(lines[3].event, "area 0: added CHESS.ZIP (description: batch text)");
+}
+
 TEST(RunLog, ALogThatCannotBeOpenedEndsTheRunBeforeAnyAreaIsTouched) {
   struct Case {
     const char* name;
