@@ -17,6 +17,7 @@ constexpr char kListingFile[] = "~~~~~~~~.~~~";
 constexpr char kNewZipLine[] = "NEW.ZIP      No description given at upload\r\n";
 constexpr char kHeader[] =
     "\r\n Volume in drive C has no label\r\n Directory of  C:\\FILES\r\n\r\n";
+constexpr char kSummary[] = "        1 File(s)      1000 bytes free\r\n";
 
 // An executable script at `path` with this body after its shebang line.
 void WriteScript(const std::string& path, const std::string& body) {
@@ -193,16 +194,20 @@ TEST(ListingErrorsEndToEnd, AListingOfAnotherLayoutEndsTheRunAtTheStageOfTheMome
       {"an empty line after an appended entry",
        kHeader + kEntry + "\r\n        1 File(s)      1000 bytes free\r\n",
        ErrorNumberScreen(5, "PRINT DESCRIPT (BATCH)"), kNewZipLine},
-      {"an entry line without a blank", kHeader + std::string("NEW.ZIP\r\n"),
+      {"an entry line without a blank", kHeader + std::string("NEW.ZIP\r\n") + kSummary,
        ErrorNumberScreen(5, "OPEN FILES.BBS #2"), ""},
       {"a header cut short", std::string("\r\n Volume in drive C has no label\r\n"),
        ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
       {"an empty listing", std::string(), ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
       {"no listing at all", std::nullopt, CantFindScreen(kListingFile), ""},
-      {"the header only", std::string(kHeader), SummaryScreen(1, 0), ""},
-      {"no summary line", kHeader + kEntry, SummaryScreen(1, 1), kNewZipLine},
-      {"File not found", kHeader + std::string("File not found\r\n"), SummaryScreen(1, 1),
-       "FILE.FOU     No description given at upload\r\n"},
+      // Only a whole listing, its summary last, is used.
+      {"the header only", std::string(kHeader), ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
+      {"no summary line", kHeader + kEntry, ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
+      {"File not found", kHeader + std::string("File not found\r\n"),
+       ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
+      {"the header and the summary", kHeader + std::string(kSummary), SummaryScreen(1, 0), ""},
+      {"an entry and the summary", kHeader + kEntry + kSummary, SummaryScreen(1, 1),
+       kNewZipLine},
   };
   for (const auto& c : cases) {
     Board board;
@@ -224,7 +229,7 @@ TEST(ListingErrorsEndToEnd, TheInterpreterIsGivenTheCommandSplitAtBlanks) {
   Board board;
   OneArea(board);
   board.SetAreaPath(1, "c:/files/");
-  std::string script = ListingScript(board, kHeader);
+  std::string script = ListingScript(board, std::string(kHeader) + kSummary);
   RunResult run = board.RunQuorv({"/B"}, WithComspec(script));
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(Starts(board), "/C dir C:\\FILES > ~~~~~~~~.~~~\n/C dir c:/files/ > ~~~~~~~~.~~~\n");

@@ -18,6 +18,7 @@ class OneRecord : public FileService {
   std::unique_ptr<InputFile> OpenForReading(std::string_view) override {
     return InputFileOf(bytes_);
   }
+  bool Remove(std::string_view) override { return true; }
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view) override {
     Raise(kPathFileAccessError);
   }

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <variant>
 
 #include "doscmd/command_line.h"
@@ -49,17 +51,26 @@ DirOutcome RunDirCommand(const std::vector<std::string>& arguments, const DosNam
   if (auto* fault = std::get_if<DosFault>(&created))
     return fault->kind == DosFault::Kind::kCode && fault->code == kDosInvalidDrive
                ? DirOutcome::kInvalidOutputDrive
-               : DirOutcome::kOutputFailed;
+               : DirOutcome::kNotCreated;
   const HostEntry& entry = std::get<HostEntry>(created);
   // Never through a link, and never waiting on a FIFO put in the file's place.
   int fd = openat(entry.folder.get(), entry.name.c_str(),
                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return DirOutcome::kOutputFailed;
+  if (fd < 0) return DirOutcome::kNotCreated;
 
   DirOutput output = DirText(request->path, names);
   bool written = WriteAll(fd, output.text);
-  if (close(fd) != 0) written = false;
-  if (!written) return DirOutcome::kOutputFailed;
+  int write_error = errno;
+  if (close(fd) != 0 && written) {
+    written = false;
+    write_error = errno;
+  }
+  if (!written) {
+    // Half a listing would pass the files it misses for gone.
+    unlinkat(entry.folder.get(), entry.name.c_str(), 0);
+    bool full = write_error == ENOSPC || write_error == EDQUOT || write_error == EFBIG;
+    return full ? DirOutcome::kDiskFull : DirOutcome::kWriteFailed;
+  }
   return output.listed ? DirOutcome::kListed : DirOutcome::kNothingListed;
 }
 
@@ -69,13 +80,20 @@ std::string_view ScreenMessage(DirOutcome outcome) {
       return message::kBadCommand;
     case DirOutcome::kInvalidOutputDrive:
       return message::kInvalidDrive;
-    case DirOutcome::kOutputFailed:
+    case DirOutcome::kNotCreated:
+    case DirOutcome::kWriteFailed:
       return message::kFileCreationError;
+    case DirOutcome::kDiskFull:
+      return message::kInsufficientDiskSpace;
     case DirOutcome::kListed:
     case DirOutcome::kNothingListed:
       break;
   }
   return {};
+}
+
+bool IsWriteFailure(DirOutcome outcome) {
+  return outcome == DirOutcome::kWriteFailed || outcome == DirOutcome::kDiskFull;
 }
 
 int ExitStatus(DirOutcome outcome) { return outcome == DirOutcome::kListed ? 0 : 1; }

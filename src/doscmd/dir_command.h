@@ -15,7 +15,9 @@ enum class DirOutcome {
   kNothingListed,      // FILE says "File not found" or "Invalid drive specification"
   kBadCommand,         // not a command this interpreter knows; no file touched
   kInvalidOutputDrive, // FILE is on a drive that does not exist
-  kOutputFailed,       // FILE could not be created or written
+  kNotCreated,         // FILE could not be created
+  kWriteFailed,        // FILE could not be written whole; removed
+  kDiskFull,           // the same, for want of room
 };
 
 struct DirOutput {
@@ -27,12 +29,15 @@ struct DirOutput {
 DirOutput DirText(std::string_view dos_path, const DosNames& names);
 
 // Runs the interpreter's arguments (without the program name). FILE is
-// created before the folder is read, so a FILE inside it is listed too, as
-// under DOS.
+// created (never through a link) before the folder is read, so a FILE inside
+// it is listed too, as under DOS. It is written whole or removed.
 DirOutcome RunDirCommand(const std::vector<std::string>& arguments, const DosNames& names);
 
 // What the interpreter shows on its screen after `outcome`; empty for none.
 std::string_view ScreenMessage(DirOutcome outcome);
+// Whether that message goes to standard error: the file is gone after a
+// failed write, and standard output may be where it would have gone.
+bool IsWriteFailure(DirOutcome outcome);
 
 int ExitStatus(DirOutcome outcome);
 

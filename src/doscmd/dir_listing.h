@@ -48,6 +48,7 @@ inline constexpr std::string_view kFileNotFound = "File not found";
 inline constexpr std::string_view kInvalidDrive = "Invalid drive specification";
 inline constexpr std::string_view kBadCommand = "Bad command or file name";
 inline constexpr std::string_view kFileCreationError = "File creation error";
+inline constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";
 }  // namespace message
 
 // A name DOS could have stored: a base of 1 to 8 characters and an optional

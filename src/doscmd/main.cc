@@ -1,5 +1,6 @@
 // doscmd: the stand-in for the DOS command interpreter. It knows one
 // command, "/C dir [PATH] > FILE", and resolves names as the program does.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/host_process.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit is a full disk, not the end of the interpreter.
+  std::signal(SIGXFSZ, SIG_IGN);
   quorvell::HostEnvironment environment;
   quorvell::DosNames names([&](const std::string& name) { return environment.Get(name); },
                            quorvell::HostCurrentDirectory());
@@ -18,8 +21,9 @@ int main(int argc, char** argv) {
   quorvell::DirOutcome outcome = quorvell::RunDirCommand(arguments, names);
   std::string_view message = quorvell::ScreenMessage(outcome);
   if (!message.empty()) {
-    std::fwrite(message.data(), 1, message.size(), stdout);
-    std::fputc('\n', stdout);
+    std::FILE* screen = quorvell::IsWriteFailure(outcome) ? stderr : stdout;
+    std::fwrite(message.data(), 1, message.size(), screen);
+    std::fputc('\n', screen);
   }
   return quorvell::ExitStatus(outcome);
 }

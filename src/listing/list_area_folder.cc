@@ -15,14 +15,21 @@ bool IsSafeCommandPath(std::string_view path) {
   return true;
 }
 
-void ListAreaFolder(CommandInterpreter& interpreter, const Environment& environment,
+void ListAreaFolder(CommandInterpreter& interpreter, BuiltInInterpreter& built_in,
+                    FileService& files, const Environment& environment,
                     std::string_view area_path) {
   // A path that would change what the command does is a path DOS could not
   // find: nothing is started for it.
   if (!IsSafeCommandPath(area_path)) Raise(kPathNotFound);
-  std::string program = ComspecProgram(environment);
-  Text command = "dir " + Text(area_path) + " > " + kListingFileName;
-  interpreter.Run(program, "/C " + command);
+  std::optional<std::string> program = ComspecProgram(environment);
+  // What an earlier listing left (or a link in its place, which goes itself)
+  // must not pass for this area's listing when the interpreter writes none.
+  if (!files.Remove(kListingFileName)) Raise(kPathFileAccessError);
+  Text tail = "/C dir " + Text(area_path) + " > " + kListingFileName;
+  if (program)
+    interpreter.Run(*program, tail);
+  else
+    built_in.Run(tail);
 }
 
 }  // namespace quorvell

@@ -15,7 +15,7 @@ using testing::FakeRun;
 using testing::FixedEnvironment;
 
 void ListWith(FakeRun& fake, std::string_view area_path) {
-  ListAreaFolder(fake.interpreter, fake.environment, area_path);
+  ListAreaFolder(fake.interpreter, fake.interpreter, fake.files, fake.environment, area_path);
 }
 
 TEST(ListAreaFolder, OnlyPathsThatStayOneWordAreSafe) {
@@ -46,8 +46,9 @@ TEST(ListAreaFolder, ComspecIsTakenAfterItsLeadingBlanks) {
       {"/usr/bin/doscmd ", 0, "/usr/bin/doscmd  /C dir C:\\FILES > ~~~~~~~~.~~~"},
       {"", kIllegalFunctionCall, nullptr},
       {"    ", kIllegalFunctionCall, nullptr},
-      // The name is matched exactly, in capitals.
-      {std::nullopt, kIllegalFunctionCall, nullptr},
+      // Absent, the program lists the folder itself. The name is matched
+      // exactly, in capitals.
+      {std::nullopt, 0, "(built-in) /C dir C:\\FILES > ~~~~~~~~.~~~"},
   };
   for (const auto& c : cases) {
     FakeRun fake;
@@ -72,6 +73,26 @@ TEST(ListAreaFolder, AnUnsafePathIsPathNotFoundAndStartsNothing) {
   FakeRun fake;
   fake.environment = FixedEnvironment();
   EXPECT_EQ(ErrorOf([&] { ListWith(fake, "C:\\A B"); }), kPathNotFound);
+}
+
+TEST(ListAreaFolder, TheOldListingFileGoesBeforeTheInterpreterRuns) {
+  for (bool comspec : {true, false}) {
+    FakeRun fake;
+    if (!comspec) fake.environment = FixedEnvironment();
+    fake.files.files["~~~~~~~~.~~~"] = "another area's listing";
+    fake.interpreter.on_run = [&](std::string_view) {
+      EXPECT_FALSE(fake.files.files.contains("~~~~~~~~.~~~"));
+    };
+    ListWith(fake, "C:\\FILES");
+    EXPECT_EQ(fake.files.removed, std::vector<std::string>{"~~~~~~~~.~~~"});
+    EXPECT_EQ(fake.interpreter.runs.size(), 1u);
+  }
+  // One that cannot be removed (a folder of that name, a sticky folder of
+  // another user) is error 75, and nothing is started.
+  FakeRun fake;
+  fake.files.unremovable.insert("~~~~~~~~.~~~");
+  EXPECT_EQ(ErrorOf([&] { ListWith(fake, "C:\\FILES"); }), kPathFileAccessError);
+  EXPECT_TRUE(fake.interpreter.runs.empty());
 }
 
 TEST(ListAreaFolder, StartFailuresOfTheInterpreterComeThrough) {

@@ -8,6 +8,7 @@
 #include "listing/list_area_folder.h"
 #include "listing/listing_findings.h"
 #include "listing/listing_lines.h"
+#include "listing/whole_listing.h"
 #include "platform/drive_letters.h"
 #include "run/run_state.h"
 
@@ -53,7 +54,8 @@ void MaintainArea(RunState& run) {
         AreaDiagnostic(run.area_index, FilesBbsName(run.area_path), UnmappedDriveFinding(*drive)));
 
   run.routine_name = stage::kCreateNewFile;
-  ListAreaFolder(run.interpreter, run.environment, run.area_path);
+  ListAreaFolder(run.interpreter, run.built_in_interpreter, run.files, run.environment,
+                 run.area_path);
 
   run.opened_file_name = FilesBbsName(run.area_path);
   run.routine_name = stage::kOpenFilesBbs;
@@ -61,6 +63,9 @@ void MaintainArea(RunState& run) {
 
   run.opened_file_name = kListingFileName;
   run.routine_name = stage::kOpenNewFile;
+  // A listing cut short (a full disk, an interpreter that died) would pass
+  // its missing files for gone; none of it is used.
+  if (!IsWholeListing(*run.files.OpenForReading(kListingFileName))) Raise(kInputPastEnd);
   channels.OpenForReading(kDirListingChannel, kListingFileName);
   for (int i = 0; i < kListingHeaderLines; ++i) channels.ReadTextLine(kDirListingChannel);
 

@@ -18,9 +18,11 @@ using testing::TrimmedRow;
 constexpr char kFilesBbs[] = "C:\\FILES\\FILES.BBS";
 constexpr char kListingFile[] = "~~~~~~~~.~~~";
 constexpr char kNewEntry[] = "NEW      ZIP       200   1-05-94   3:04p";
+constexpr char kSummary[] = "        5 File(s)     123456 bytes free";
 
 // One area, C:\FILES, with this FILES.BBS and an interpreter that lists the
-// header and these entry lines; channel 1 open as the sweep leaves it.
+// header, these entry lines and the summary; channel 1 open as the sweep
+// leaves it.
 struct Area {
   explicit Area(std::string files_bbs, std::vector<std::string> entries = {},
                 RunMode mode = RunMode::kBatch) {
@@ -36,6 +38,7 @@ struct Area {
     std::string listing =
         "\r\n Volume in drive C has no label\r\n Directory of  C:\\FILES\r\n\r\n";
     for (const auto& line : entries) listing += line + "\r\n";
+    listing += std::string(kSummary) + "\r\n";
     fake.interpreter.on_run = [this, listing](std::string_view) {
       fake.files.files[kListingFile] = listing;
     };
@@ -61,8 +64,7 @@ TEST(MaintainArea, AppendsEachNewFileInListingOrder) {
             {"OLD      ZIP       100   1-05-94   3:04p", kNewEntry,
              "GAMES        <DIR>       1-05-94   3:04p",
              "FILES    BBS        30   1-05-94   3:04p",
-             "README             300   1-05-94   3:04p",
-             "        5 File(s)     123456 bytes free"});
+             "README             300   1-05-94   3:04p"});
   EXPECT_EQ(area.Maintain(), 0);
   EXPECT_EQ(area.files_bbs(),
             "OLD.ZIP      already here\r\n"
@@ -81,8 +83,9 @@ TEST(MaintainArea, OpensItsFilesUnderTheNamesItRecords) {
   EXPECT_EQ(area.fake.state.area_path, "c:\\files");
   EXPECT_EQ(area.fake.interpreter.runs,
             std::vector<std::string>{"C:\\COMMAND.COM /C dir c:\\files > ~~~~~~~~.~~~"});
+  // The listing is read twice: to see that it is whole, then for its entries.
   EXPECT_EQ(area.fake.files.opened_for_reading,
-            (std::vector<std::string>{"SYSTEM1.BBS", kFilesBbs, kListingFile}));
+            (std::vector<std::string>{"SYSTEM1.BBS", kFilesBbs, kListingFile, kListingFile}));
   EXPECT_EQ(area.fake.files.opened_for_appending, std::vector<std::string>{kFilesBbs});
   EXPECT_EQ(area.fake.state.opened_file_name, "c:\\files\\files.bbs");
 }
@@ -97,7 +100,7 @@ TEST(MaintainArea, OnlyOneTrailingBackslashGoes) {
     fake.state.area_path = c.area_path;
     fake.files.files[UpperCase(std::string(c.kept) + "\\files.bbs")] = "";
     fake.interpreter.on_run = [&](std::string_view) {
-      fake.files.files[kListingFile] = "\r\n\r\n\r\n\r\n";
+      fake.files.files[kListingFile] = "\r\n\r\n\r\n\r\n" + std::string(kSummary) + "\r\n";
     };
     MaintainArea(fake.state);
     EXPECT_EQ(fake.state.area_path, c.kept);
@@ -126,6 +129,15 @@ TEST(MaintainArea, FailuresNameTheStageAndTheFileOfTheMoment) {
          };
        },
        kInputPastEnd, stage::kOpenNewFile, kListingFile},
+      {"a listing without its summary line",
+       [](Area& a) {
+         a.fake.interpreter.on_run = [&a](std::string_view) {
+           a.fake.files.files[kListingFile] =
+               "\r\n Volume in drive C has no label\r\n Directory of  C:\\FILES\r\n\r\n" +
+               std::string(kNewEntry) + "\r\n";
+         };
+       },
+       kInputPastEnd, stage::kOpenNewFile, kListingFile},
       {"FILES.BBS that cannot be appended to",
        [](Area& a) {
          a.fake.files.on_open = [&a](const std::string&) {
@@ -139,7 +151,11 @@ TEST(MaintainArea, FailuresNameTheStageAndTheFileOfTheMoment) {
        kIllegalFunctionCall, stage::kPrintBatch, "C:\\FILES\\files.bbs"},
       {"an unsafe path", [](Area& a) { a.fake.state.area_path = "C:\\MY FILES"; },
        kPathNotFound, stage::kCreateNewFile, ""},
-      {"COMSPEC not set", [](Area& a) { a.fake.environment = testing::FixedEnvironment(); },
+      {"COMSPEC blank",
+       [](Area& a) {
+         a.fake.environment =
+             testing::FixedEnvironment(std::map<std::string, std::string>{{"COMSPEC", " "}});
+       },
        kIllegalFunctionCall, stage::kCreateNewFile, ""},
   };
   for (const auto& c : cases) {
@@ -148,6 +164,10 @@ TEST(MaintainArea, FailuresNameTheStageAndTheFileOfTheMoment) {
     EXPECT_EQ(area.Maintain(), c.error) << c.what;
     EXPECT_EQ(area.fake.state.routine_name, c.stage) << c.what;
     EXPECT_EQ(area.fake.state.opened_file_name, c.opened_file_name) << c.what;
+    // A listing that is not used adds nothing.
+    if (std::string_view(c.stage) == stage::kOpenNewFile) {
+      EXPECT_EQ(area.files_bbs(), "OLD.ZIP      x\r\n") << c.what;
+    }
   }
 }
 

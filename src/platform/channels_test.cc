@@ -59,6 +59,7 @@ class TornWrites : public FileService {
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override {
     return host_.OpenForReading(dos_name);
   }
+  bool Remove(std::string_view) override { return true; }
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override {
     return std::make_unique<Output>(host_.OpenForAppending(dos_name), *this);
   }
@@ -96,6 +97,7 @@ class FailingAppendOpens : public FileService {
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override {
     return host_.OpenForReading(dos_name);
   }
+  bool Remove(std::string_view) override { return true; }
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view) override {
     RaiseHostFault(error_);
   }
@@ -381,6 +383,7 @@ TEST(Channels, NamesGoToTheFileServiceWithOnlyLettersUpperCased) {
       names.emplace_back(name);
       return InputFileOf("");
     }
+    bool Remove(std::string_view) override { return true; }
     std::unique_ptr<OutputFile> OpenForAppending(std::string_view name) override {
       names.emplace_back(name);
       return nullptr;

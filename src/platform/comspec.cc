@@ -1,26 +1,15 @@
 #include "platform/comspec.h"
 
-#include <cstdlib>
-
 #include "failure/failure.h"
-#include "platform/host_process.h"
 
 namespace quorvell {
 
-namespace {
-constexpr char kComspec[] = "COMSPEC";
-}  // namespace
-
-void DefaultComspecToInstalledInterpreter() {
-  if (std::getenv(kComspec) == nullptr)
-    setenv(kComspec, (HostProgramFolder() + "/doscmd").c_str(), 1);
-}
-
-std::string ComspecProgram(const Environment& environment) {
-  std::string program = environment.Get(kComspec).value_or("");
-  std::size_t start = program.find_first_not_of(' ');
+std::optional<std::string> ComspecProgram(const Environment& environment) {
+  std::optional<std::string> program = environment.Get("COMSPEC");
+  if (!program) return std::nullopt;
+  std::size_t start = program->find_first_not_of(' ');
   if (start == std::string::npos) Raise(kIllegalFunctionCall);
-  return program.substr(start);
+  return program->substr(start);
 }
 
 }  // namespace quorvell

@@ -38,6 +38,9 @@ class FileService {
   virtual std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) = 0;
   // Creates a missing file; writes go to the physical end.
   virtual std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) = 0;
+  // Removes the file (a link itself, never what it points to). True when it
+  // is gone afterwards, also when there was none; false when it stays.
+  virtual bool Remove(std::string_view dos_name) = 0;
 };
 
 }  // namespace quorvell

@@ -129,4 +129,12 @@ std::unique_ptr<OutputFile> HostFileService::OpenForAppending(std::string_view d
   return std::make_unique<HostOutputFile>(OpenRegularFile(entry, O_RDWR | O_APPEND | O_CREAT));
 }
 
+bool HostFileService::Remove(std::string_view dos_name) {
+  auto found = resolver_.File(dos_name, /*for_creation=*/false, /*follow_last_link=*/false);
+  if (auto* fault = std::get_if<DosFault>(&found))
+    return fault->kind == DosFault::Kind::kCode && fault->code == kDosFileNotFound;
+  const HostEntry& entry = std::get<HostEntry>(found);
+  return unlinkat(entry.folder.get(), entry.name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
 }  // namespace quorvell

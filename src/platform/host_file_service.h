@@ -14,6 +14,7 @@ class HostFileService : public FileService {
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
+  bool Remove(std::string_view dos_name) override;
 
  private:
   HostResolver resolver_;

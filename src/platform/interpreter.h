@@ -15,4 +15,13 @@ class CommandInterpreter {
   virtual void Run(std::string_view program, std::string_view tail) = 0;
 };
 
+// The interpreter of the program's own, used when COMSPEC is absent: it
+// carries out the command tail in this process. What it would print goes to
+// the run's diagnostics.
+class BuiltInInterpreter {
+ public:
+  virtual ~BuiltInInterpreter() = default;
+  virtual void Run(std::string_view tail) = 0;
+};
+
 }  // namespace quorvell

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/comspec.h"
+#include "doscmd/built_in_dir.h"
 #include "platform/diagnostics.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"
@@ -28,7 +28,6 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   auto started = std::chrono::steady_clock::now();
   // A closed pipe or a file-size limit fails the write, and the run says so.
   IgnoreWriteSignals();
-  DefaultComspecToInstalledInterpreter();
   HostEnvironment environment;
   HostDiagnostics host_diagnostics("quorv200");
   // A log asked for but not to be had ends the run before it touches anything:
@@ -73,7 +72,9 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   if (terminal->live() && isatty(STDERR_FILENO)) host_diagnostics.Hold();
 
   Screen screen(*display, terminal->keyboard());
-  RunState run(screen, *files, interpreter, environment, diagnostics, log);
+  BuiltInDir built_in_interpreter(names, diagnostics);
+  RunState run(screen, *files, interpreter, built_in_interpreter, environment, diagnostics,
+               log);
   run.system_folder = HostCurrentDirectory();
   int status = RunProgram(run, command_tail);
   if (!terminal->Finish(screen)) status = kExitFailure;

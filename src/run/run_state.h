@@ -22,18 +22,22 @@ inline constexpr int kExitBoardBusy = 75;
 
 struct RunState {
   RunState(Screen& screen, FileService& files, CommandInterpreter& interpreter,
-           const Environment& environment, Diagnostics& diagnostics,
-           RunLog& log = DiscardedRunLog())
+           BuiltInInterpreter& built_in_interpreter, const Environment& environment,
+           Diagnostics& diagnostics, RunLog& log = DiscardedRunLog())
       : screen(screen),
+        files(files),
         channels(files),
         interpreter(interpreter),
+        built_in_interpreter(built_in_interpreter),
         environment(environment),
         diagnostics(diagnostics),
         log(log) {}
 
   Screen& screen;
+  FileService& files;
   Channels channels;
   CommandInterpreter& interpreter;
+  BuiltInInterpreter& built_in_interpreter;
   const Environment& environment;
   Diagnostics& diagnostics;
   RunLog& log;

@@ -39,7 +39,8 @@ class SweepTest : public ::testing::Test {
   void ListAreasAsEmpty() {
     run.interpreter.on_run = [this](std::string_view) {
       run.files.files["~~~~~~~~.~~~"] =
-          "\r\n Volume in drive C has no label\r\n Directory of  C:\\AREA\r\n\r\n";
+          "\r\n Volume in drive C has no label\r\n Directory of  C:\\AREA\r\n\r\n"
+          "        0 File(s)     123456 bytes free\r\n";
     };
   }
 
@@ -100,7 +101,8 @@ TEST_F(SweepTest, AnEmptyPathIsNeitherCountedNorListed) {
   run.files.files["C:\\AREA\\FILES.BBS"] = "";
 
   EXPECT_EQ(run.Run("/B"), 0);
-  EXPECT_EQ(run.files.opened_for_reading.size(), 100u + 2u);  // + FILES.BBS, listing
+  // + FILES.BBS, the listing twice (is it whole? its entries)
+  EXPECT_EQ(run.files.opened_for_reading.size(), 100u + 3u);
   ASSERT_EQ(run.interpreter.runs.size(), 1u);
   EXPECT_EQ(run.Row(4), "File Areas Searched:   1");
   EXPECT_EQ(run.Row(5), "# of New Files Found:  0");

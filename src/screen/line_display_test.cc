@@ -47,7 +47,8 @@ struct LineRun {
       fake.files.files[kListingFile] =
           "\r\n Volume in drive C has no label\r\n Directory of  C:\\FILES\r\n\r\n"
           "ONE      ZIP       100   1-05-94   3:04p\r\n"
-          "TWO      ZIP       100   1-05-94   3:04p\r\n";
+          "TWO      ZIP       100   1-05-94   3:04p\r\n"
+          "        2 File(s)     123456 bytes free\r\n";
     };
     fake.display.on_refresh = [this](const Screen& screen) {
       if (on_refresh) on_refresh();

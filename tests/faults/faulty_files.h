@@ -16,6 +16,7 @@ class FaultyFileService : public FileService {
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
+  bool Remove(std::string_view dos_name) override { return host_.Remove(dos_name); }
 
   // Shared by every file this service opened, so that counts cover the run.
   struct Counters;

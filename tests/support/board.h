@@ -89,7 +89,7 @@ class Board {
   void PutFile(std::string_view relative_path, std::string_view bytes = "x");
 
   // quorv200 with the switch, in the system folder, with QUORVELL_DRIVE_C set
-  // and COMSPEC unset (so the doscmd beside it is used).
+  // and COMSPEC unset (so the program lists the folders itself).
   RunResult RunQuorv(const std::vector<std::string>& arguments,
                      RunOptions options = {}) const;
 

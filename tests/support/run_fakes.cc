@@ -25,6 +25,14 @@ std::unique_ptr<OutputFile> FakeFileService::OpenForAppending(std::string_view d
   return std::make_unique<MemoryOutputFile>(files[name]);
 }
 
+bool FakeFileService::Remove(std::string_view dos_name) {
+  std::string name(dos_name);
+  if (unremovable.contains(name)) return false;
+  removed.push_back(name);
+  files.erase(name);
+  return true;
+}
+
 int FakeRun::Run(std::string_view command_tail) { return RunProgram(state, command_tail); }
 
 std::string FakeRun::Row(int row) const { return TrimmedRow(screen, row); }

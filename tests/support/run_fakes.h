@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,22 +25,29 @@ class FakeFileService : public FileService {
  public:
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
+  bool Remove(std::string_view dos_name) override;
 
   std::map<std::string, std::string> files;
   // Opening one of these names raises its error number instead.
   std::map<std::string, int> open_errors;
   std::vector<std::string> opened_for_reading;
   std::vector<std::string> opened_for_appending;
+  // Names removed, in order; a name in `unremovable` stays and fails.
+  std::vector<std::string> removed;
+  std::set<std::string> unremovable;
   // Called with the name before each open is looked at.
   std::function<void(const std::string& name)> on_open;
 };
 
-class FakeInterpreter : public CommandInterpreter {
+// Both interpreters in one; a run of the built-in one is recorded as the
+// program "(built-in)".
+class FakeInterpreter : public CommandInterpreter, public BuiltInInterpreter {
  public:
   void Run(std::string_view program, std::string_view tail) override {
     runs.push_back(std::string(program) + " " + std::string(tail));
     if (on_run) on_run(tail);
   }
+  void Run(std::string_view tail) override { Run("(built-in)", tail); }
   std::vector<std::string> runs;
   std::function<void(std::string_view tail)> on_run;
 };
@@ -54,7 +62,7 @@ struct FakeRun {
   FixedEnvironment environment{{{"COMSPEC", "C:\\COMMAND.COM"}, {"QUORVELL_DRIVE_C", "/c"}}};
   RecordedDiagnostics diagnostics;
   RecordedRunLog log;
-  RunState state{screen, files, interpreter, environment, diagnostics, log};
+  RunState state{screen, files, interpreter, interpreter, environment, diagnostics, log};
 
   int Run(std::string_view command_tail);
   // The row as shown, trailing blanks removed.

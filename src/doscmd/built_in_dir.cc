@@ -1,0 +1,14 @@
+#include "doscmd/built_in_dir.h"
+
+#include "doscmd/command_line.h"
+#include "doscmd/dir_command.h"
+
+namespace quorvell {
+
+void BuiltInDir::Run(std::string_view tail) {
+  DirOutcome outcome = RunDirCommand(TailWords(tail), names_);
+  std::string_view message = ScreenMessage(outcome);
+  if (!message.empty()) diagnostics_.Report(message);
+}
+
+}  // namespace quorvell

@@ -1,0 +1,93 @@
+#include "listing/whole_listing.h"
+
+#include <memory>
+
+#include "platform/text_reader.h"
+
+namespace quorvell {
+
+namespace {
+
+constexpr char kCarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr std::size_t kBufferSize = 65536;
+constexpr std::size_t kHeaderLines = 4;
+
+// One pass over the bytes that keeps only what the verdict needs: the number
+// of reads, and the first columns and the ending of the last one.
+class ListingShape {
+ public:
+  // False once the text has ended (an end-of-file mark).
+  bool Take(char c) {
+    if (c == kEndOfFileMark) return false;
+    if (after_line_end_) {
+      after_line_end_ = false;
+      if (c == kLineFeed) {
+        last_ended_by_cr_lf_ = true;
+        skipping_line_feeds_ = true;
+        return true;
+      }
+    }
+    if (skipping_line_feeds_) {
+      if (c == kLineFeed) return true;
+      skipping_line_feeds_ = false;
+    }
+    if (c == kCarriageReturn) {
+      // A CR right after an LF stays in the line, unless the read is full:
+      // then it ends an empty line of its own.
+      bool kept = length_ > 0 && previous_ == kLineFeed;
+      if (kept && length_ == kMaxLineRead) {
+        EndRead();
+        kept = false;
+      }
+      if (!kept) {
+        EndRead();
+        after_line_end_ = true;
+        return true;
+      }
+    }
+    // A line longer than one read goes on in the next one.
+    if (length_ == kMaxLineRead) EndRead();
+    if (length_ >= 9 && length_ < 12) columns_10_to_12_[length_ - 9] = c;
+    previous_ = c;
+    ++length_;
+    return true;
+  }
+
+  bool Whole() const {
+    return length_ == 0 && reads_ >= kHeaderLines && last_ended_by_cr_lf_ && last_is_summary_;
+  }
+
+ private:
+  void EndRead() {
+    ++reads_;
+    last_is_summary_ = length_ >= 12 && columns_10_to_12_[0] == ' ' &&
+                       columns_10_to_12_[1] == 'F' && columns_10_to_12_[2] == 'i';
+    last_ended_by_cr_lf_ = false;
+    length_ = 0;
+  }
+
+  std::size_t reads_ = 0;
+  std::size_t length_ = 0;  // of the read in progress
+  char previous_ = 0;
+  char columns_10_to_12_[3] = {};
+  bool after_line_end_ = false;
+  bool skipping_line_feeds_ = false;
+  bool last_ended_by_cr_lf_ = false;
+  bool last_is_summary_ = false;
+};
+
+}  // namespace
+
+bool IsWholeListing(InputFile& file) {
+  auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  ListingShape shape;
+  for (;;) {
+    std::size_t got = file.Read(buffer.get(), kBufferSize);
+    if (got == 0) return shape.Whole();
+    for (std::size_t i = 0; i < got; ++i)
+      if (!shape.Take(buffer[i])) return shape.Whole();
+  }
+}
+
+}  // namespace quorvell
