@@ -42,14 +42,16 @@ fail() {
 tmux_cmd() { tmux -u -L "$TMUX_SOCKET" -f /dev/null "$@"; }
 
 # Starts the pane running `command` (a string for sh) in a bare environment:
-# a known terminal type ($PANE_TERM, screen unless set), a UTF-8 locale, the
-# prompt "PROMPT> ".
+# a known terminal type ($PANE_TERM, screen unless set; set but empty for no
+# TERM at all), a UTF-8 locale, the prompt "PROMPT> ".
 start_pane() {
   local command="$1" attempt
+  local term=(TERM="${PANE_TERM-screen}")
+  [[ -z "${PANE_TERM-screen}" ]] && term=()
   # A server just killed may still be going away; then starting fails.
   for attempt in $(seq 50); do
     tmux_cmd new-session -d -x 80 -y 25 -s main \
-      env -i TERM="${PANE_TERM:-screen}" LANG=C.UTF-8 PATH=/usr/bin:/bin HOME="$WORK" HISTFILE= \
+      env -i "${term[@]}" LANG=C.UTF-8 PATH=/usr/bin:/bin HOME="$WORK" HISTFILE= \
       "PS1=PROMPT> " sh -c "$command" 2>/dev/null && return
     sleep 0.1
   done
