@@ -45,14 +45,15 @@ for signal in TERM INT HUP; do
   check_restored "SIG$signal"
 done
 
-# Output to a file: nothing drawn, the keys still read raw from the terminal
-# and the beep still heard there, and after the signal no final text in the
-# log.
+# Output to a file: the screen drawn on the terminal all the same, the keys
+# read raw from it and the beep heard there, and after the signal no final
+# text in the log.
 stop_pane
 rm -rf "$WORK"/*
 make_board ALPHA.TXT BETA.TXT
 start_pane "$(board_run_command /M "" "> \"$WORK/log\"")"
 wait_until pane_raw || fail "piped: no line is read"
+wait_for_text 'C:\AREA\ALPHA.TXT' || fail "piped: the prompt is not drawn on the terminal"
 wait_until bell_rang || fail "piped: no beep on the terminal"
 type_line "first description"
 first_line_written() { [[ -s "$WORK/c/AREA/FILES.BBS" ]]; }

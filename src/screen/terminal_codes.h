@@ -33,7 +33,7 @@ struct TerminalChoice {
 
 // `term` is TERM (nullptr when unset), `fd` the terminal to draw on. Unset
 // or unknown to terminfo: the ANSI subset; "dumb" or an entry without cursor
-// addressing: lines.
+// addressing: lines. Meant to be called once a run.
 TerminalChoice ChooseTerminal(const char* term, int fd);
 
 }  // namespace quorvell

@@ -46,6 +46,9 @@ TerminalChoice ChooseTerminal(const char* term, int fd) {
   }
   // Judged before the database, which a small system may lack.
   if (std::strcmp(term, "dumb") == 0) return choice;
+  // One terminal description at a time: a later choice replaces the last
+  // (the codes of an earlier one then pad as the later terminal wants).
+  if (cur_term != nullptr) del_curterm(cur_term);
   int status = 0;
   if (setupterm(term, fd, &status) != OK) {
     choice.kind = TerminalKind::kFullScreen;

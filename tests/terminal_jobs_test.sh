@@ -1,0 +1,102 @@
+# The screen under what a terminal does to a run besides typing: a resize at
+# a prompt, keys arriving together, job control (a stop at a prompt, a batch
+# run in the background) and standard output redirected in manual mode.
+set -u
+source "$(dirname "$0")/terminal_session.sh"
+
+status_written() { [[ -s "$WORK/status" ]]; }
+row_is() { [[ "$(pane_row "$1")" == "$2" ]]; }
+prompt_for() { echo "Please Enter a File Description for C:\\AREA\\$1"; }
+note="This screen needs a window of 80 x 25"
+title_starts() { [[ "$(pane_row 0)" == "$1"* ]]; }
+no_note() { ! pane_has "$note"; }
+pane_modes() { stty -a -F "$(pane_format '#{pane_tty}')"; }
+files_bbs_is() {
+  [[ "$(cat "$WORK/c/AREA/FILES.BBS")" == "$1" ]] ||
+    fail "FILES.BBS holds $(od -c "$WORK/c/AREA/FILES.BBS")"
+}
+fresh_board() {
+  stop_pane
+  rm -rf "$WORK"/*
+  make_board "$@"
+}
+
+# ---- A resize at a prompt redraws at once, without a key --------------------
+fresh_board ALPHA.TXT BETA.TXT
+start_pane "$(board_run_command /M)"
+wait_for_description_prompt
+wait_until row_is 4 "$(prompt_for ALPHA.TXT)" || fail "no prompt for ALPHA.TXT"
+title="$(pane_row 0)"
+tmux_cmd resize-window -t main -x 60 -y 20
+small_shown() { title_starts "${title:0:60}" && row_is 19 "$note" && row_is 4 "$(prompt_for ALPHA.TXT | cut -c1-60)"; }
+wait_until small_shown || fail "a small window does not show the top-left part and the note"
+tmux_cmd resize-window -t main -x 100 -y 30
+big_shown() { row_is 4 "$(prompt_for ALPHA.TXT)" && row_is 0 "$title" && no_note; }
+wait_until big_shown || fail "the window grown back does not show the whole prompt"
+
+# ---- Esc and a letter together; Ctrl-J ends nothing -------------------------
+keys -l "abc"
+wait_until row_is 7 "abc" || fail "abc not echoed"
+keys Escape x
+wait_until row_is 7 "x" || fail "Esc then x did not leave x alone"
+keys C-j
+keys -l "y"
+wait_until row_is 7 "xy" || fail "Ctrl-J ended the line or showed"
+keys Enter
+wait_until row_is 4 "$(prompt_for BETA.TXT)" || fail "no prompt for BETA.TXT"
+type_line "second"
+wait_until status_written || fail "the run did not end"
+files_bbs_is $'ALPHA.TXT    xy\r\nBETA.TXT     second\r'
+cmp -s "$WORK/modes.before" "$WORK/modes.after" || fail "terminal modes differ after the run"
+
+# ---- SIGTSTP at a prompt, then fg: our modes and screen come back -----------
+fresh_board ALPHA.TXT BETA.TXT
+start_shell
+type_line "cd '$WORK/bbs'; QUORVELL_DRIVE_C='$WORK/c' sh -c 'echo \$\$ > ../pid; exec \"\$0\" /M' '$QUORV'"
+wait_until row_is 4 "$(prompt_for ALPHA.TXT)" || fail "job control: no prompt for ALPHA.TXT"
+keys -l "before stop"
+wait_until row_is 7 "before stop" || fail "job control: typing not echoed"
+kill -s TSTP "$(cat "$WORK/pid")"
+wait_for_text "Stopped" || fail "SIGTSTP did not stop the run"
+wait_for_prompt || fail "no shell prompt after the stop"
+[[ "$(pane_format '#{alternate_on}')" == 0 ]] || fail "the stop left the alternate screen on"
+type_line "fg"
+back() {
+  row_is 4 "$(prompt_for ALPHA.TXT)" && row_is 7 "before stop" &&
+    [[ "$(pane_format '#{alternate_on},#{cursor_x},#{cursor_y}')" == "1,11,7" ]]
+}
+wait_until back || fail "fg did not bring the prompt and the typed text back"
+wait_until pane_raw || fail "fg did not bring the raw modes back"
+pane_modes | grep -qE '(^| )-isig( |$)' || fail "after fg, Ctrl-C would end the run"
+keys C-c
+keys -l " and after"
+wait_until row_is 7 "before stop and after" || fail "Ctrl-C after fg ended the run"
+keys Enter
+wait_until row_is 4 "$(prompt_for BETA.TXT)" || fail "job control: no prompt for BETA.TXT"
+type_line "second"
+wait_for_text "# of New Files Found:  2" || fail "job control: the run did not end well"
+files_bbs_is $'ALPHA.TXT    before stop and after\r\nBETA.TXT     second\r'
+
+# ---- A batch run in the background finishes, even under stty tostop ---------
+fresh_board ALPHA.TXT
+start_shell
+type_line "stty tostop; cd '$WORK/bbs'; QUORVELL_DRIVE_C='$WORK/c' '$QUORV' /B & wait \$!; echo bg-status=\$?; stty -tostop"
+wait_for_text "bg-status=0" || fail "the batch run in the background did not finish"
+! pane_has "Stopped" || fail "the batch run in the background was stopped"
+pane_has "# of New Files Found:  1" || fail "no final screen text from the background run"
+files_bbs_is $'ALPHA.TXT    No description given at upload\r'
+
+# ---- Manual mode through a pipe: drawn on the terminal, the text to the pipe -
+fresh_board ALPHA.TXT
+start_pane "$(board_run_command /M "" "| tee '$WORK/out'")"
+wait_until row_is 4 "$(prompt_for ALPHA.TXT)" || fail "piped: no prompt on the terminal"
+keys -l "piped"
+wait_until row_is 7 "piped" || fail "piped: typing not echoed"
+keys Enter
+wait_until status_written || fail "piped: the run did not end"
+files_bbs_is $'ALPHA.TXT    piped\r'
+mapfile -t out <"$WORK/out"
+[[ ${#out[@]} == 8 && "${out[0]}" == "$title" && "${out[4]}" == "File Areas Searched:   1" &&
+   "${out[5]}" == "# of New Files Found:  1" ]] || fail "piped: standard output holds $(od -c "$WORK/out" | head)"
+! grep -q $'\e' "$WORK/out" || fail "piped: control codes on standard output"
+echo "ok"
