@@ -2,6 +2,7 @@
 
 #include "failure/failure.h"
 #include "failure/stages.h"
+#include "listing/batch_description.h"
 #include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "screen/text_table.h"
@@ -44,7 +45,7 @@ void AddEntry(RunState& run, std::string_view name_key) {
     ShowBanner(run.screen);
   } else {
     run.routine_name = stage::kPrintBatch;
-    run.channels.AppendLine(kFilesBbsChannel, Joined(name_key, kBatchDescription));
+    run.channels.AppendLines(kFilesBbsChannel, BatchEntryFor(run, name_key).lines);
     ++run.new_file_count;
     LogFileAdded(run, name_key, DescriptionSource::kBatchText);
   }

@@ -19,6 +19,11 @@ std::string_view LineEndAfter(std::string_view content) {
 }  // namespace
 
 void LineAppender::AppendLine(std::string_view text) {
+  Text line(text);
+  AppendLines(std::span<const Text>(&line, 1));
+}
+
+void LineAppender::AppendLines(std::span<const Text> lines) {
   std::uint64_t size_before = file_->Size();
   std::uint64_t marks_removed = 0;
   std::string bytes;
@@ -31,8 +36,10 @@ void LineAppender::AppendLine(std::string_view text) {
     bytes = LineEndAfter(std::string_view(content).substr(0, kept));
     size_before = kept;
   }
-  bytes.append(text);
-  bytes.append("\r\n");
+  for (const Text& line : lines) {
+    bytes.append(line);
+    bytes.append("\r\n");
+  }
   if (auto fault = file_->Write(bytes)) {
     file_->TruncateTo(size_before);
     // The marks were just cut away, so there is room to give them back.
@@ -76,6 +83,12 @@ void Channels::AppendLine(int channel, std::string_view text) {
   Slot& slot = SlotOf(channel);
   if (!slot.appender) Raise(kBadFileNumber);
   slot.appender->AppendLine(text);
+}
+
+void Channels::AppendLines(int channel, std::span<const Text> lines) {
+  Slot& slot = SlotOf(channel);
+  if (!slot.appender) Raise(kBadFileNumber);
+  slot.appender->AppendLines(lines);
 }
 
 void Channels::Close(int channel) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/file_service.h"
@@ -27,6 +28,10 @@ class LineAppender {
   // at the very end are removed and an unended last line is ended, so that a
   // reader sees every appended line as a line of its own.
   void AppendLine(std::string_view text);
+  // An entry of several lines, each with its CR LF, in one write: a kill
+  // leaves the whole entry or none of it, and a failed write is cut back to
+  // before its first line.
+  void AppendLines(std::span<const Text> lines);
 
  private:
   std::unique_ptr<OutputFile> file_;
@@ -47,6 +52,7 @@ class Channels {
   // How the last line read on the channel stopped.
   LineStop LastStop(int channel);
   void AppendLine(int channel, std::string_view text);
+  void AppendLines(int channel, std::span<const Text> lines);
   // Closing a channel that is not open does nothing.
   void Close(int channel);
   void CloseAll();

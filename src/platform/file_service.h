@@ -17,6 +17,9 @@ class InputFile {
   virtual ~InputFile() = default;
   // Up to `size` bytes into `buffer`; 0 at the end. Raises on a failure.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // Passes over up to `count` bytes without reading them, where the file can
+  // seek; how many it passed over, 0 when it cannot (the caller then reads).
+  virtual std::uint64_t Skip(std::uint64_t /*count*/) { return 0; }
 };
 
 class OutputFile {

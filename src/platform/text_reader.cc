@@ -1,5 +1,6 @@
 #include "platform/text_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "failure/failure.h"
@@ -18,6 +19,11 @@ class MemoryInputFile : public InputFile {
   std::size_t Read(char* buffer, std::size_t size) override {
     std::size_t n = std::min(size, bytes_.size() - at_);
     std::memcpy(buffer, bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+  std::uint64_t Skip(std::uint64_t count) override {
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes_.size() - at_));
     at_ += n;
     return n;
   }

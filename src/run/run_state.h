@@ -45,6 +45,9 @@ struct RunState {
   std::string system_folder;
 
   RunMode run_mode = RunMode::kUndecided;
+  // Batch descriptions from each new archive's FILE_ID.DIZ (an opt-in
+  // setting); otherwise the fixed text.
+  bool descriptions_from_diz = false;
   long new_file_count = 0;
   long area_count = 0;
   Text new_file_text;

@@ -3,6 +3,7 @@
 #include "failure/end_run.h"
 #include "failure/handlers.h"
 #include "failure/stages.h"
+#include "listing/batch_description.h"
 #include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "run/sweep.h"
@@ -24,6 +25,7 @@ namespace {
   run.area_count_text.clear();
   run.run_mode = ModeOfSwitch(command_tail);
   if (run.run_mode == RunMode::kUndecided) ShowHelp(run);
+  if (run.run_mode == RunMode::kBatch) ReadDescriptionSetting(run);
 
   run.routine_name = stage::kStart;
   LogStart(run);

@@ -1,0 +1,61 @@
+#include "listing/batch_description.h"
+
+#include "failure/failure.h"
+#include "listing/add_entry.h"
+#include "listing/diz_text.h"
+#include "platform/archive_reader.h"
+#include "run/run_state.h"
+
+namespace quorvell {
+
+namespace {
+
+// The DOS name of the file a key stands for: the key without its blanks
+// ("README.      " names README., which DOS reads as README).
+Text FileNameOfKey(std::string_view name_key) {
+  std::size_t end = name_key.find_last_not_of(' ');
+  return Text(name_key.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+DizFound SearchArchive(RunState& run, const Text& dos_name) {
+  try {
+    std::unique_ptr<InputFile> file = run.files.OpenForReading(UpperCase(dos_name));
+    return FindFileIdDiz(*file);
+  } catch (const Failure&) {
+    // A file that cannot be opened takes the fixed text like any other
+    // that gives no description; the run goes on.
+    return {DizSearch::kUnreadable, {}};
+  }
+}
+
+}  // namespace
+
+void ReadDescriptionSetting(RunState& run) {
+  run.descriptions_from_diz = false;
+  std::optional<std::string> value = run.environment.Get(kDescriptionsSetting);
+  if (!value || value->empty()) return;
+  if (UpperCase(*value) == "DIZ") {
+    run.descriptions_from_diz = true;
+    return;
+  }
+  run.diagnostics.Report(std::string(kDescriptionsSetting) + "=" + *value +
+                         " is not a known setting (only diz is); the fixed description is used");
+}
+
+BatchEntry BatchEntryFor(RunState& run, std::string_view name_key) {
+  BatchEntry fixed{{Joined(name_key, kBatchDescription)}, false};
+  if (!run.descriptions_from_diz) return fixed;
+  Text dos_name = run.area_path + "\\" + FileNameOfKey(name_key);
+  DizFound found = SearchArchive(run, dos_name);
+  if (found.outcome != DizSearch::kFound) {
+    if (found.outcome != DizSearch::kAbsent)
+      run.diagnostics.Report(UpperCase(dos_name) + " " + std::string(DizSearchText(found.outcome)) +
+                             "; the fixed description is used");
+    return fixed;
+  }
+  std::vector<Text> description = DizDescriptionLines(found.text);
+  if (description.empty()) return fixed;
+  return {DizEntryLines(name_key, description), true};
+}
+
+}  // namespace quorvell
