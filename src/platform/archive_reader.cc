@@ -3,10 +3,12 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "failure/failure.h"
+#include "platform/text.h"
 
 namespace quorvell {
 
@@ -63,11 +65,32 @@ la_ssize_t ReadBlock(struct archive* archive, void* data, const void** buffer) {
   }
 }
 
+// Skipping and seeking move over data without reading it: a member that
+// comes before the FILE_ID.DIZ costs nothing where the file can seek.
+la_int64_t SeekTo(struct archive*, void* data, la_int64_t offset, int whence) {
+  auto& source = *static_cast<Source*>(data);
+  if (source.OutOfTime()) return ARCHIVE_FATAL;
+  try {
+    std::optional<std::uint64_t> at = source.file.Seek(offset, whence);
+    return at ? static_cast<la_int64_t>(*at) : ARCHIVE_FATAL;
+  } catch (const Failure&) {
+    source.stopped_by = DizSearch::kUnreadable;
+    return ARCHIVE_FATAL;
+  }
+}
+
+// Forward only, and no further than the end, so that what follows reads as
+// the end of the file.
 la_int64_t SkipBytes(struct archive*, void* data, la_int64_t request) {
   auto& source = *static_cast<Source*>(data);
   if (request <= 0 || source.OutOfTime()) return 0;
   try {
-    return static_cast<la_int64_t>(source.file.Skip(static_cast<std::uint64_t>(request)));
+    std::optional<std::uint64_t> at = source.file.Seek(0, SEEK_CUR);
+    std::optional<std::uint64_t> end = source.file.Seek(0, SEEK_END);
+    if (!at || !end) return 0;
+    std::uint64_t to = std::min(*end, *at + static_cast<std::uint64_t>(request));
+    if (!source.file.Seek(static_cast<std::int64_t>(to), SEEK_SET)) return 0;
+    return static_cast<la_int64_t>(to - *at);
   } catch (const Failure&) {
     return 0;  // reading will meet the same failure and say so
   }
@@ -86,7 +109,7 @@ void SupportOwnFormats(struct archive* archive) {
   archive_read_support_format_rar5(archive);
   archive_read_support_format_tar(archive);
   archive_read_support_format_xar(archive);
-  archive_read_support_format_zip_streamable(archive);
+  archive_read_support_format_zip(archive);
   archive_read_support_filter_bzip2(archive);
   archive_read_support_filter_compress(archive);
   archive_read_support_filter_gzip(archive);
@@ -100,13 +123,7 @@ bool IsDizAtTopLevel(const char* path) {
   if (path == nullptr) return false;
   std::string_view name(path);
   while (name.starts_with("./") || name.starts_with(".\\")) name.remove_prefix(2);
-  if (name.size() != kDizName.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kDizName[i]) return false;
-  }
-  return true;
+  return EqualBlindToCase(name, kDizName);
 }
 
 struct ArchiveFree {
@@ -118,8 +135,9 @@ struct ArchiveFree {
 // content decides), or damage.
 DizSearch FailureOutcome(const Source& source, struct archive* archive, bool opening) {
   if (source.stopped_by) return *source.stopped_by;
-  if (archive_read_has_encrypted_entries(archive) > 0) return DizSearch::kEncrypted;
+  // Before a format is chosen, libarchive cannot be asked about encryption.
   if (opening) return DizSearch::kNotAnArchive;
+  if (archive_read_has_encrypted_entries(archive) > 0) return DizSearch::kEncrypted;
   return DizSearch::kDamaged;
 }
 
@@ -152,6 +170,7 @@ DizFound FindFileIdDiz(InputFile& file, const ArchiveBounds& bounds) {
   SupportOwnFormats(archive.get());
   archive_read_set_read_callback(archive.get(), ReadBlock);
   archive_read_set_skip_callback(archive.get(), SkipBytes);
+  archive_read_set_seek_callback(archive.get(), SeekTo);
   archive_read_set_callback_data(archive.get(), source.get());
   if (archive_read_open1(archive.get()) != ARCHIVE_OK)
     return {FailureOutcome(*source, archive.get(), true), {}};

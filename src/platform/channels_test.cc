@@ -309,6 +309,33 @@ TEST_P(TornWrite, IsUndoneBeforeItsErrorIsRaised) {
 INSTANTIATE_TEST_SUITE_P(Channels, TornWrite, ::testing::ValuesIn(kTears),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An entry of several lines is one write: a write torn anywhere in it, even
+// after whole lines of it, leaves none of its lines; the entries before it
+// stay, and the tail was mended before the first.
+TEST_F(ChannelsOnHost, AnEntryOfSeveralLinesIsWrittenAndUndoneWhole) {
+  const std::vector<Text> first = {"ONE.ZIP      First", "             its second line"};
+  const std::vector<Text> second = {"TWO.ZIP      Second", "             more", "             end"};
+  const std::string first_bytes = "ONE.ZIP      First\r\n             its second line\r\n";
+  for (std::size_t written : {0u, 21u, 40u, 60u}) {
+    WriteFile(listing_path(), "A\r\nB\x1a");
+    TornWrites files(host_, 2, DosFault::IncompleteWrite(), written);
+    Channels channels(files);
+    channels.OpenForAppending(3, kListing);
+    int error = ErrorOf([&] {
+      channels.AppendLines(3, first);
+      channels.AppendLines(3, second);
+    });
+    EXPECT_EQ(error, kDiskFull) << written;
+    EXPECT_EQ(ReadFile(listing_path()), "A\r\nB\r\n" + first_bytes) << written;
+  }
+  WriteFile(listing_path(), "A\r\nB\x1a");
+  TornWrites files(host_, 1, DosFault::IncompleteWrite(), 30);
+  Channels channels(files);
+  channels.OpenForAppending(3, kListing);
+  EXPECT_EQ(ErrorOf([&] { channels.AppendLines(3, first); }), kDiskFull);
+  EXPECT_EQ(ReadFile(listing_path()), "A\r\nB\x1a");
+}
+
 TEST_F(ChannelsOnHost, AppendingOpenFailuresFromTheHostGiveTheProgramsErrors) {
   struct Case {
     int host_error, error;

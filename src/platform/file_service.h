@@ -17,9 +17,12 @@ class InputFile {
   virtual ~InputFile() = default;
   // Up to `size` bytes into `buffer`; 0 at the end. Raises on a failure.
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
-  // Passes over up to `count` bytes without reading them, where the file can
-  // seek; how many it passed over, 0 when it cannot (the caller then reads).
-  virtual std::uint64_t Skip(std::uint64_t /*count*/) { return 0; }
+  // Moves the read position as lseek does (SEEK_SET, SEEK_CUR or SEEK_END);
+  // the new position, or none where the file cannot seek or the position
+  // would be negative.
+  virtual std::optional<std::uint64_t> Seek(std::int64_t /*offset*/, int /*whence*/) {
+    return std::nullopt;
+  }
 };
 
 class OutputFile {

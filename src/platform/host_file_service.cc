@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "failure/failure.h"
@@ -38,17 +37,12 @@ class HostInputFile : public InputFile {
     }
   }
 
-  // Only forward and only within the file, so that what follows reads as
-  // the end of the file, as reading would have found it.
-  std::uint64_t Skip(std::uint64_t count) override {
+  std::optional<std::uint64_t> Seek(std::int64_t offset, int whence) override {
     struct stat info;
-    off_t at = lseek(file_.fd(), 0, SEEK_CUR);
-    if (at < 0 || fstat(file_.fd(), &info) != 0 || !S_ISREG(info.st_mode) || at >= info.st_size)
-      return 0;
-    auto left = static_cast<std::uint64_t>(info.st_size - at);
-    auto step = std::min(count, left);
-    if (lseek(file_.fd(), static_cast<off_t>(step), SEEK_CUR) < 0) return 0;
-    return step;
+    if (fstat(file_.fd(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    off_t at = lseek(file_.fd(), static_cast<off_t>(offset), whence);
+    if (at < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(at);
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "failure/failure.h"
@@ -22,10 +23,16 @@ class MemoryInputFile : public InputFile {
     at_ += n;
     return n;
   }
-  std::uint64_t Skip(std::uint64_t count) override {
-    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes_.size() - at_));
-    at_ += n;
-    return n;
+  std::optional<std::uint64_t> Seek(std::int64_t offset, int whence) override {
+    std::int64_t base = whence == SEEK_SET   ? 0
+                        : whence == SEEK_CUR ? static_cast<std::int64_t>(at_)
+                        : whence == SEEK_END ? static_cast<std::int64_t>(bytes_.size())
+                                             : -1;
+    if (base < 0 || offset < -base) return std::nullopt;
+    // Past the end reads as the end, as it does on a host file.
+    at_ = static_cast<std::size_t>(
+        std::min<std::int64_t>(base + offset, static_cast<std::int64_t>(bytes_.size())));
+    return base + offset;
   }
 
  private:
