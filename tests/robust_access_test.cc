@@ -17,21 +17,6 @@ namespace {
 constexpr const char* kAppendStage = "OPEN FILES.BBS #2";
 constexpr uid_t kNobody = 65534;
 
-// The full name of a program on the PATH, or nothing.
-std::string OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path ? path : "";
-  std::size_t start = 0;
-  while (start <= folders.size()) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    std::string candidate = folders.substr(start, end - start) + "/" + program;
-    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
 // Area 1 takes new lines; area 2 holds new files and a FILES.BBS that must
 // not change; area 3 is never reached.
 struct TwoAreaBoard {

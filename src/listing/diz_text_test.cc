@@ -19,14 +19,24 @@ TEST(DizDescriptionLines, CleansTrimsAndDropsEmptyLines) {
       {"one line", "Chess for two\r\n", {"Chess for two"}},
       {"no line end", "Chess", {"Chess"}},
       {"LF, CR and CR LF all end lines", "a\nb\rc\r\nd", {"a", "b", "c", "d"}},
-      {"blanks trimmed, empty and blank lines dropped", "\r\n   \r\n  Chess  \r\n\r\n\tGo\t\r\n",
+      {"blanks trimmed, empty and blank lines dropped",
+       "\r\n   \r\n  Chess  \r\n\r\n\tGo\t\r\n",
        {"Chess", "Go"}},
       {"a TAB inside is a blank", "Chess\tfor\ttwo", {"Chess for two"}},
-      {"control codes dropped", "Ch\x01\x07\x08" "ess\x7f\x00!"s, {"Chess!"}},
-      {"PC characters kept", "\xc9\xcd\xbb Chess \xb0\xdb\xff", {"\xc9\xcd\xbb Chess \xb0\xdb\xff"}},
+      {"control codes dropped",
+       "Ch\x01\x07\x08"
+       "ess\x7f\x00!"s,
+       {"Chess!"}},
+      {"PC characters kept",
+       "\xc9\xcd\xbb Chess \xb0\xdb\xff",
+       {"\xc9\xcd\xbb Chess \xb0\xdb\xff"}},
       {"colour sequences dropped", "\x1b[1;33;44mChess\x1b[0m for \x1b[2Jtwo", {"Chess for two"}},
       {"cursor and private sequences dropped", "\x1b[5CA\x1b[?25lB\x1b[10;20HC", {"ABC"}},
-      {"ESC with one character dropped", "\x1b" "7Save\x1b" "8d", {"Saved"}},
+      {"ESC with one character dropped",
+       "\x1b"
+       "7Save\x1b"
+       "8d",
+       {"Saved"}},
       {"ESC at the end dropped", "Chess\x1b", {"Chess"}},
       {"unfinished sequence ends at a line end", "Chess\x1b[1;3\r\nGo", {"Chess", "Go"}},
       {"sequence broken by a PC character keeps it", "\x1b[1\xb0X", {"\xb0X"}},
@@ -39,8 +49,7 @@ TEST(DizDescriptionLines, CleansTrimsAndDropsEmptyLines) {
 
 TEST(DizDescriptionLines, CutsEachLineTo48AndKeepsTenLines) {
   std::string long_line = "  " + std::string(40, 'a') + std::string(20, 'b') + "  ";
-  EXPECT_EQ(DizDescriptionLines(long_line),
-            Lines{std::string(40, 'a') + std::string(8, 'b')});
+  EXPECT_EQ(DizDescriptionLines(long_line), Lines{std::string(40, 'a') + std::string(8, 'b')});
   // The cut comes after the codes are gone: they take no room.
   EXPECT_EQ(DizDescriptionLines("\x1b[1m" + std::string(48, 'x') + "\x1b[0m" + "y"),
             Lines{std::string(48, 'x')});

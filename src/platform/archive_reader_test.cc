@@ -51,20 +51,28 @@ TEST(FindFileIdDiz, TakesTheFirstTopLevelDizInAnyCase) {
       {"upper case", {{"CHESS.EXE", "MZ"}, {"FILE_ID.DIZ", kDiz}}, DizSearch::kFound, kDiz},
       {"lower case", {{"file_id.diz", kDiz}, {"CHESS.EXE", "MZ"}}, DizSearch::kFound, kDiz},
       {"mixed case", {{"File_Id.Diz", kDiz}}, DizSearch::kFound, kDiz},
-      {"the first of two", {{"FILE_ID.DIZ", "first"}, {"file_id.diz", "second"}},
-       DizSearch::kFound, "first"},
-      {"in a subfolder only", {{"DOCS/", "", true}, {"DOCS/FILE_ID.DIZ", kDiz}},
-       DizSearch::kAbsent, ""},
-      {"a folder of that name", {{"FILE_ID.DIZ/", "", true}, {"FILE_ID.DIZ/README", "x"}},
-       DizSearch::kAbsent, ""},
-      {"near names", {{"FILE_ID.DIZ.BAK", "x"}, {"XFILE_ID.DIZ", "x"}, {"FILE_ID", "x"}},
-       DizSearch::kAbsent, ""},
+      {"the first of two",
+       {{"FILE_ID.DIZ", "first"}, {"file_id.diz", "second"}},
+       DizSearch::kFound,
+       "first"},
+      {"in a subfolder only",
+       {{"DOCS/", "", true}, {"DOCS/FILE_ID.DIZ", kDiz}},
+       DizSearch::kAbsent,
+       ""},
+      {"a folder of that name",
+       {{"FILE_ID.DIZ/", "", true}, {"FILE_ID.DIZ/README", "x"}},
+       DizSearch::kAbsent,
+       ""},
+      {"near names",
+       {{"FILE_ID.DIZ.BAK", "x"}, {"XFILE_ID.DIZ", "x"}, {"FILE_ID", "x"}},
+       DizSearch::kAbsent,
+       ""},
       {"empty", {{"FILE_ID.DIZ", ""}}, DizSearch::kFound, ""},
       {"an archive without entries", {}, DizSearch::kAbsent, ""},
   };
-  for (ArchiveFormat format : {ArchiveFormat::kZip, ArchiveFormat::kZipStored,
-                               ArchiveFormat::kSevenZip, ArchiveFormat::kTar,
-                               ArchiveFormat::kTarGz, ArchiveFormat::kCpio}) {
+  for (ArchiveFormat format :
+       {ArchiveFormat::kZip, ArchiveFormat::kZipStored, ArchiveFormat::kSevenZip,
+        ArchiveFormat::kTar, ArchiveFormat::kTarGz, ArchiveFormat::kCpio}) {
     for (const Case& c : cases) {
       DizFound found = Search(MakeArchive(format, c.entries));
       EXPECT_EQ(found.outcome, c.outcome) << FormatName(format) << ", " << c.what;

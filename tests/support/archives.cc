@@ -29,9 +29,7 @@ struct EntryFree {
 
 void SetFormat(struct archive* archive, ArchiveFormat format) {
   switch (format) {
-    case ArchiveFormat::kZip:
-      Check(archive, archive_write_set_format_zip(archive), "zip");
-      break;
+    case ArchiveFormat::kZip: Check(archive, archive_write_set_format_zip(archive), "zip"); break;
     case ArchiveFormat::kZipStored:
       Check(archive, archive_write_set_format_zip(archive), "zip");
       Check(archive, archive_write_set_options(archive, "zip:compression=store"), "store");

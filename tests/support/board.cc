@@ -217,4 +217,18 @@ RunResult Board::RunQuorv(const std::vector<std::string>& arguments, RunOptions 
   return Run(InstalledBinary("quorv200"), arguments, options);
 }
 
+std::string OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string candidate = folders.substr(start, end - start) + "/" + program;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
 }  // namespace quorvell::testing

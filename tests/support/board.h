@@ -47,6 +47,8 @@ void MakeFolders(const std::string& path);
 std::string InstalledBinary(const std::string& name);
 // $QUORVELL_SOURCE_DIR.
 std::string SourceDir();
+// The program's path on $PATH, empty when it is not there.
+std::string OnPath(const std::string& program);
 
 struct RunResult {
   int exit_status = -1;    // -1 when killed by a signal or timed out

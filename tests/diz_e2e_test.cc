@@ -1,0 +1,175 @@
+// Descriptions from FILE_ID.DIZ through the installed quorv200 on a real
+// folder tree: the exact FILES.BBS bytes and findings for a table of
+// archives made by zip and by libarchive's writer, and today's bytes when
+// the setting is off.
+#include <gtest/gtest.h>
+
+#include "support/archives.h"
+#include "support/board.h"
+#include "support/final_screens.h"
+
+namespace quorvell::testing {
+namespace {
+
+constexpr char kFixed[] = "No description given at upload";
+constexpr char kListedBefore[] = "OLD.ZIP      Listed before\r\n";
+
+struct Upload {
+  const char* name;
+  std::string bytes;
+  std::string lines;    // what FILES.BBS gains for it with descriptions from FILE_ID.DIZ
+  std::string finding;  // the line on standard error, if any
+};
+
+std::string Line(std::string_view key, std::string_view text) {
+  std::string line(key);
+  line.resize(13, ' ');
+  return line + std::string(text) + "\r\n";
+}
+std::string More(std::string_view text) {
+  return std::string(13, ' ') + std::string(text) + "\r\n";
+}
+std::string Finding(std::string_view name, std::string_view why) {
+  return "quorv200: C:\\FILES\\" + std::string(name) + " " + std::string(why) +
+         "; the fixed description is used\n";
+}
+
+// A zip made by the zip program from files of `entries`, as an uploader
+// makes one; with a passphrase, encrypted.
+std::string ZipMadeByZip(const std::string& zip, const std::vector<ArchiveEntry>& entries,
+                         const std::string& passphrase = {}) {
+  TempDir folder;
+  std::vector<std::string> arguments = {"-q", "-X"};
+  if (!passphrase.empty()) arguments.insert(arguments.end(), {"-P", passphrase});
+  arguments.push_back("OUT.ZIP");
+  for (const ArchiveEntry& entry : entries) {
+    WriteFile(folder.path() + "/" + entry.name, entry.content);
+    arguments.push_back(entry.name);
+  }
+  RunOptions options;
+  options.working_directory = folder.path();
+  RunResult made = Run(zip, arguments, options);
+  if (made.exit_status != 0) throw std::runtime_error("zip failed: " + made.errors);
+  return ReadFile(folder.path() + "/OUT.ZIP");
+}
+
+// The setting as given, or unset.
+RunOptions Setting(std::optional<std::string> value) {
+  RunOptions options;
+  if (value)
+    options.environment["QUORVELL_DESCRIPTIONS"] = *value;
+  else
+    options.unset.push_back("QUORVELL_DESCRIPTIONS");
+  return options;
+}
+
+class DizEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zip_ = OnPath("zip");
+    if (zip_.empty()) GTEST_SKIP() << "the zip program is not installed";
+    std::string long_diz;
+    std::string long_lines;
+    for (int i = 1; i <= 12; ++i) {
+      std::string text = "Line " + std::to_string(i) + " " + std::string(60, 'a' + i);
+      long_diz += text + "\r\n";
+      if (i <= 10)
+        long_lines += i == 1 ? Line("LONG.ZIP", text.substr(0, 48)) : More(text.substr(0, 48));
+    }
+    std::vector<ArchiveEntry> many;
+    for (int i = 0; i < 100000; ++i) many.push_back({"F" + std::to_string(i), ""});
+    many.push_back({"FILE_ID.DIZ", "Too far in"});
+    std::string damaged =
+        MakeArchive(ArchiveFormat::kZipStored, {{"FILE_ID.DIZ", std::string(5000, 'd')}});
+
+    uploads_ = {
+        {"BIG.ZIP", MakeArchive(ArchiveFormat::kZip, {{"FILE_ID.DIZ", std::string(1 << 20, 'b')}}),
+         Line("BIG.ZIP", kFixed), Finding("BIG.ZIP", "has a FILE_ID.DIZ larger than 64 KB")},
+        {"CHESS.ZIP",
+         ZipMadeByZip(zip_, {{"CHESS.EXE", "MZ chess"},
+                             {"FILE_ID.DIZ",
+                              "\x1b[1;33mCHESS 2.0\x1b[0m\r\n  A chess game\tfor two  "
+                              "\r\n\r\n\xb0\xb1\xb2 PC art \xdb\r\n\x1a"}}),
+         Line("CHESS.ZIP", "CHESS 2.0") + More("A chess game for two") +
+             More("\xb0\xb1\xb2 PC art \xdb"),
+         ""},
+        {"DAMAGED.ZIP", damaged.substr(0, 2000), Line("DAMAGED.ZIP", kFixed),
+         Finding("DAMAGED.ZIP", "is damaged")},
+        {"GO.ZIP", ZipMadeByZip(zip_, {{"file_id.diz", "Go, the board game\n"}}),
+         Line("GO.ZIP", "Go, the board game"), ""},
+        {"LONG.ZIP", MakeArchive(ArchiveFormat::kZip, {{"FILE_ID.DIZ", long_diz}}), long_lines, ""},
+        {"MANY.ZIP", MakeArchive(ArchiveFormat::kZipStored, many), Line("MANY.ZIP", kFixed),
+         Finding("MANY.ZIP", "has too many entries before its FILE_ID.DIZ")},
+        {"MIXED.7Z", MakeArchive(ArchiveFormat::kSevenZip, {{"File_Id.Diz", "Seven in a 7z"}}),
+         Line("MIXED.7Z", "Seven in a 7z"), ""},
+        {"NODIZ.ZIP", ZipMadeByZip(zip_, {{"README.TXT", "Read me"}}), Line("NODIZ.ZIP", kFixed),
+         ""},
+        {"NOTES.TXT", "Some notes\r\n", Line("NOTES.TXT", kFixed),
+         Finding("NOTES.TXT", "is not an archive")},
+        {"SECRET.ZIP", ZipMadeByZip(zip_, {{"FILE_ID.DIZ", "Secret"}}, "secret"),
+         Line("SECRET.ZIP", kFixed), Finding("SECRET.ZIP", "is encrypted")},
+        {"SUBDIR.ZIP",
+         MakeArchive(ArchiveFormat::kZip, {{"DOCS/", "", true}, {"DOCS/FILE_ID.DIZ", "Deep"}}),
+         Line("SUBDIR.ZIP", kFixed), ""},
+        {"TARRED.TGZ", MakeArchive(ArchiveFormat::kTarGz, {{"FILE_ID.DIZ", "From a tarball\r\n"}}),
+         Line("TARRED.TGZ", "From a tarball"), ""},
+        {"TEXT.ZIP", "PK? Not really: a text file named like an archive.\r\n",
+         Line("TEXT.ZIP", kFixed), Finding("TEXT.ZIP", "is not an archive")},
+    };
+    board_.SetAreaPath(0, "C:\\FILES");
+    board_.PutFile("FILES/FILES.BBS", kListedBefore);
+    for (const Upload& upload : uploads_)
+      board_.PutFile(std::string("FILES/") + upload.name, upload.bytes);
+  }
+
+  std::string FilesBbs() const { return ReadFile(board_.drive_c() + "/FILES/FILES.BBS"); }
+
+  std::string zip_;
+  std::vector<Upload> uploads_;
+  Board board_;
+};
+
+TEST_F(DizEndToEnd, EachArchiveGivesItsExactLinesAndFinding) {
+  std::string expected = kListedBefore, findings;
+  for (const Upload& upload : uploads_) {
+    expected += upload.lines;
+    findings += upload.finding;
+  }
+  RunResult run = board_.RunQuorv({"/B"}, Setting("diz"));
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_EQ(run.output, SummaryScreen(1, static_cast<int>(uploads_.size())));
+  EXPECT_EQ(FilesBbs(), expected);
+  EXPECT_EQ(run.errors, findings);
+
+  // The continuation lines are no names: a second run adds nothing.
+  RunResult again = board_.RunQuorv({"/B"}, Setting("DIZ"));
+  EXPECT_EQ(again.output, SummaryScreen(1, 0));
+  EXPECT_EQ(FilesBbs(), expected);
+}
+
+TEST_F(DizEndToEnd, WithoutTheSettingTheBytesOfToday) {
+  std::string expected = kListedBefore;
+  for (const Upload& upload : uploads_) expected += Line(upload.name, kFixed);
+  struct Case {
+    const char* what;
+    RunOptions options;
+    std::string errors;
+  } cases[] = {
+      {"unset", Setting(std::nullopt), ""},
+      {"empty", Setting(""), ""},
+      {"unknown", Setting("file_id"),
+       "quorv200: QUORVELL_DESCRIPTIONS=file_id is not a known setting (only diz is); the fixed "
+       "description is used\n"},
+  };
+  for (const Case& c : cases) {
+    board_.PutFile("FILES/FILES.BBS", kListedBefore);
+    RunResult run = board_.RunQuorv({"/B"}, c.options);
+    EXPECT_EQ(run.exit_status, 0) << c.what;
+    EXPECT_EQ(run.output, SummaryScreen(1, static_cast<int>(uploads_.size()))) << c.what;
+    EXPECT_EQ(FilesBbs(), expected) << c.what;
+    EXPECT_EQ(run.errors, c.errors) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace quorvell::testing
