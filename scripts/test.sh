@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux util-linux clang-14 libclang-rt-14-dev
+          libncurses-dev libarchive-dev zip tmux util-linux clang-14 libclang-rt-14-dev
           groff-base mandoc dpkg-dev lintian systemd)
 missing=()
 for package in "${packages[@]}"; do

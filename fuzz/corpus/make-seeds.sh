@@ -3,7 +3,7 @@
 # script. The seeds are committed; run this again after changing it.
 set -euo pipefail
 cd "$(dirname "$0")"
-mkdir -p text_line dir_line listing_keys
+mkdir -p text_line dir_line listing_keys diz
 
 # A DIR entry line: name, extension, size (or <DIR>), date, time.
 entry() { printf '%-8s %-3s%9s  %8s  %6s' "$@"; }
@@ -50,3 +50,20 @@ printf '%s\n' 'ABCDEFGHIJKLMNOPQRSTUVWXYZ' 'AB.ZIP       x' '%%' 'NOPQRSTUVWXYZ'
   >listing_keys/straddling
 printf '%s\n' 'x2600' 'FILE0001.ZIP Some description' '%%' 'FILE0001.ZIP' 'FILE0002.ZIP' \
   >listing_keys/text-limit
+
+# diz: FILE_ID.DIZ texts, and archives holding one (made by zip, so that the
+# seeds are the archives uploaders send).
+printf '\033[1;33mCHESS 2.0\033[0m\r\n  A chess game\tfor two  \r\n\r\n\260\261\262 PC art\r\n\032SAUCE00' \
+  >diz/ansi-text
+for i in $(seq 12); do printf 'Line %d of a description longer than forty-eight characters\r\n' "$i"; done \
+  >diz/long-lines
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'Chess for two\r\nby A. Player\r\n' >"$work/FILE_ID.DIZ"
+printf 'MZ' >"$work/CHESS.EXE"
+touch -d '1994-01-05 12:00:00' "$work/FILE_ID.DIZ" "$work/CHESS.EXE"
+(cd "$work" && zip -q -X chess.zip CHESS.EXE FILE_ID.DIZ && zip -q -X -P secret secret.zip FILE_ID.DIZ)
+cp "$work/chess.zip" diz/zip
+cp "$work/secret.zip" diz/encrypted-zip
+(cd "$work" && tar --format=ustar --owner=0 --group=0 --numeric-owner -cf chess.tar FILE_ID.DIZ CHESS.EXE)
+cp "$work/chess.tar" diz/tar
