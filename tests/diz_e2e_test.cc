@@ -106,6 +106,8 @@ class DizEndToEnd : public ::testing::Test {
          ""},
         {"NOTES.TXT", "Some notes\r\n", Line("NOTES.TXT", kFixed),
          Finding("NOTES.TXT", "is not an archive")},
+        {"README", MakeArchive(ArchiveFormat::kCpio, {{"FILE_ID.DIZ", "No extension"}}),
+         Line("README.", "No extension"), ""},
         {"SECRET.ZIP", ZipMadeByZip(zip_, {{"FILE_ID.DIZ", "Secret"}}, "secret"),
          Line("SECRET.ZIP", kFixed), Finding("SECRET.ZIP", "is encrypted")},
         {"SUBDIR.ZIP",
@@ -149,7 +151,10 @@ TEST_F(DizEndToEnd, EachArchiveGivesItsExactLinesAndFinding) {
 
 TEST_F(DizEndToEnd, WithoutTheSettingTheBytesOfToday) {
   std::string expected = kListedBefore;
-  for (const Upload& upload : uploads_) expected += Line(upload.name, kFixed);
+  for (const Upload& upload : uploads_) {
+    std::string name = upload.name;
+    expected += Line(name.find('.') == std::string::npos ? name + "." : name, kFixed);
+  }
   struct Case {
     const char* what;
     RunOptions options;

@@ -1,6 +1,8 @@
 // Batch runs killed with SIGKILL at random moments on a board with thousands
 // of new files: every FILES.BBS must keep what it had and gain only whole
-// lines, in listing order, and a later full run must finish the job.
+// lines, in listing order, and a later full run must finish the job. With
+// descriptions from FILE_ID.DIZ the new files are archives, and entries of
+// several lines must be gained whole too.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,10 +14,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
 
+#include "support/archives.h"
 #include "support/board.h"
 #include "support/robust_checks.h"
 
@@ -45,14 +49,30 @@ std::string FileName(int area, int index) {
   return std::string(base) + extensions[index % 5];
 }
 
+// With descriptions from FILE_ID.DIZ: most files are archives whose DIZ
+// gives an entry of three lines; every fifth is one without a DIZ.
+bool HasDiz(int index) { return index % 5 != 3; }
+
+std::string DizOf(const std::string& name) {
+  return "File " + name + "\r\n  its second line\r\n\r\nand a third\r\n";
+}
+
+std::string DizEntry(const std::string& key, const std::string& name) {
+  return key + "File " + name + "\r\n" + std::string(13, ' ') + "its second line\r\n" +
+         std::string(13, ' ') + "and a third\r\n";
+}
+
 struct Area {
   std::string files_bbs;          // host path
   std::string original;           // content at the start of the test
   std::vector<std::string> keys;  // of every file in the folder, listing order
 };
 
-class KilledRuns : public ::testing::Test {
+// The parameter: descriptions from FILE_ID.DIZ.
+class KilledRuns : public ::testing::TestWithParam<bool> {
  protected:
+  bool diz() const { return GetParam(); }
+
   void SetUp() override {
     for (int area = 1; area <= kAreas; ++area) {
       board_.SetAreaPath(area, "C:\\" + FolderOf(area));
@@ -60,8 +80,19 @@ class KilledRuns : public ::testing::Test {
       std::string listing = "-- Uploads of area " + std::to_string(area) + "\r\n";
       for (int i = 0; i < kFilesPerArea; ++i) {
         std::string name = FileName(area, i);
-        board_.PutFile(FolderOf(area) + "/" + name, "x");
         a.keys.push_back(NameKey(name.find('.') == std::string::npos ? name + "." : name));
+        if (!diz()) {
+          board_.PutFile(FolderOf(area) + "/" + name, "x");
+          entries_[a.keys.back()] = a.keys.back() + std::string(kBatchDescription) + "\r\n";
+        } else if (HasDiz(i)) {
+          board_.PutFile(FolderOf(area) + "/" + name,
+                         MakeArchive(ArchiveFormat::kZip, {{"FILE_ID.DIZ", DizOf(name)}}));
+          entries_[a.keys.back()] = DizEntry(a.keys.back(), name);
+        } else {
+          board_.PutFile(FolderOf(area) + "/" + name,
+                         MakeArchive(ArchiveFormat::kZip, {{"README", "no DIZ"}}));
+          entries_[a.keys.back()] = a.keys.back() + std::string(kBatchDescription) + "\r\n";
+        }
         if (i < kListedAtStart) listing += a.keys.back() + "Uploaded before\r\n";
       }
       a.files_bbs = board_.drive_c() + "/" + FolderOf(area) + "/FILES.BBS";
@@ -80,11 +111,13 @@ class KilledRuns : public ::testing::Test {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
       std::string entry = *e;
-      if (entry.rfind("COMSPEC=", 0) == 0 || entry.rfind("QUORVELL_DRIVE_C=", 0) == 0)
+      if (entry.rfind("COMSPEC=", 0) == 0 || entry.rfind("QUORVELL_DRIVE_C=", 0) == 0 ||
+          entry.rfind("QUORVELL_DESCRIPTIONS=", 0) == 0)
         continue;
       env_strings.push_back(entry);
     }
     env_strings.push_back("QUORVELL_DRIVE_C=" + board_.drive_c());
+    if (diz()) env_strings.push_back("QUORVELL_DESCRIPTIONS=diz");
     std::vector<char*> envp;
     for (auto& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -118,7 +151,7 @@ class KilledRuns : public ::testing::Test {
       const Area& a = areas_[n];
       std::string after = ReadFile(a.files_bbs);
       std::vector<std::string> gained;
-      EXPECT_TRUE(GainedWholeBatchLines(before[n], after, &gained))
+      EXPECT_TRUE(GainedWholeEntries(before[n], after, EntryOf(), &gained))
           << when << ", area " << n + 1;
       std::vector<std::string> listed = ListedKeys(before[n]);
       std::set<std::string> known(listed.begin(), listed.end());
@@ -141,6 +174,23 @@ class KilledRuns : public ::testing::Test {
     return left_half_done;
   }
 
+  EntryOfKey EntryOf() const {
+    return [this](const std::string& key) {
+      auto entry = entries_.find(key);
+      return entry == entries_.end() ? std::string() : entry->second;
+    };
+  }
+
+  // A whole run, with the setting when the test asks for it.
+  RunResult RunToTheEnd() const {
+    RunOptions options;
+    if (diz())
+      options.environment["QUORVELL_DESCRIPTIONS"] = "diz";
+    else
+      options.unset.push_back("QUORVELL_DESCRIPTIONS");
+    return board_.RunQuorv({"/B"}, options);
+  }
+
   std::vector<std::string> Snapshot() const {
     std::vector<std::string> contents;
     for (const Area& a : areas_) contents.push_back(ReadFile(a.files_bbs));
@@ -149,13 +199,14 @@ class KilledRuns : public ::testing::Test {
 
   Board board_;
   std::vector<Area> areas_;
+  std::map<std::string, std::string> entries_;  // by key, what a run appends
 };
 
-TEST_F(KilledRuns, LeaveOnlyWholeLinesAndAFullRunFinishesTheJob) {
+TEST_P(KilledRuns, LeaveOnlyWholeEntriesAndAFullRunFinishesTheJob) {
   // How long a whole run takes here (slower under the sanitizers), so that
   // the kills spread over all of it.
   auto started = Clock::now();
-  RunResult timing_run = board_.RunQuorv({"/B"});
+  RunResult timing_run = RunToTheEnd();
   auto full_run = Clock::now() - started;
   ASSERT_EQ(timing_run.exit_status, 0) << timing_run.output << timing_run.errors;
   ASSERT_NE(timing_run.output.find("# of New Files Found:  3500"), std::string::npos)
@@ -205,7 +256,7 @@ TEST_F(KilledRuns, LeaveOnlyWholeLinesAndAFullRunFinishesTheJob) {
   EXPECT_GT(areas_left_half_done, 0) << "no kill landed among the appends";
 
   std::vector<std::string> before = Snapshot();
-  RunResult final_run = board_.RunQuorv({"/B"});
+  RunResult final_run = RunToTheEnd();
   EXPECT_EQ(final_run.exit_status, 0) << final_run.output << final_run.errors;
   EXPECT_EQ(final_run.errors, "");
   EXPECT_NE(final_run.output.find("File Areas Searched:   5"), std::string::npos)
@@ -219,6 +270,10 @@ TEST_F(KilledRuns, LeaveOnlyWholeLinesAndAFullRunFinishesTheJob) {
     EXPECT_EQ(listed.size(), areas_[n].keys.size()) << "area " << n + 1;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Robust, KilledRuns, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "DescriptionsFromDiz" : "FixedDescription");
+});
 
 }  // namespace
 }  // namespace quorvell::testing

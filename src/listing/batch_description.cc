@@ -10,11 +10,14 @@ namespace quorvell {
 
 namespace {
 
-// The DOS name of the file a key stands for: the key without its blanks
-// ("README.      " names README., which DOS reads as README).
+// The DOS name of the file a key stands for: the key without its blanks,
+// and without the full stop of a name that has no extension ("README.      "
+// is README).
 Text FileNameOfKey(std::string_view name_key) {
   std::size_t end = name_key.find_last_not_of(' ');
-  return Text(name_key.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  Text name(name_key.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  return name;
 }
 
 DizFound SearchArchive(RunState& run, const Text& dos_name) {

@@ -108,11 +108,11 @@ TEST(BatchEntryFor, OffOpensNothing) {
   EXPECT_TRUE(fake.files.opened_for_reading.empty());
 }
 
-TEST(BatchEntryFor, AKeyWithoutExtensionNamesTheFileWithItsDot) {
+TEST(BatchEntryFor, AKeyWithoutExtensionNamesTheFileWithoutItsDot) {
   FakeRun fake;
   fake.state.descriptions_from_diz = true;
   fake.state.area_path = "C:\\FILES";
-  fake.files.files["C:\\FILES\\README."] =
+  fake.files.files["C:\\FILES\\README"] =
       MakeArchive(ArchiveFormat::kTar, {{"FILE_ID.DIZ", "Read me"}});
   EXPECT_EQ(BatchEntryFor(fake.state, "README.      ").lines, Lines{"README.      Read me"});
 }

@@ -72,25 +72,33 @@ std::vector<std::string> ListedKeys(const std::string& files_bbs) {
 ::testing::AssertionResult GainedWholeBatchLines(const std::string& before,
                                                  const std::string& after,
                                                  std::vector<std::string>* gained) {
+  return GainedWholeEntries(
+      before, after,
+      [](const std::string& key) { return key + std::string(kBatchDescription) + "\r\n"; },
+      gained);
+}
+
+::testing::AssertionResult GainedWholeEntries(const std::string& before, const std::string& after,
+                                              const EntryOfKey& entry_of,
+                                              std::vector<std::string>* gained) {
   if (after.size() < before.size() || after.compare(0, before.size(), before) != 0)
     return ::testing::AssertionFailure()
            << "the old content is no longer the start of the file (old size "
            << before.size() << ", new size " << after.size() << ")";
   std::vector<std::string> old_keys = ListedKeys(before);
   std::set<std::string> seen(old_keys.begin(), old_keys.end());
-  const std::string ending = std::string(kBatchDescription) + "\r\n";
   std::size_t at = before.size();
   while (at < after.size()) {
     std::string_view rest(after.data() + at, after.size() - at);
-    std::size_t length = 13 + ending.size();
-    if (rest.size() < length || rest.substr(13, ending.size()) != ending)
-      return ::testing::AssertionFailure()
-             << "not a whole batch line at offset " << at << ": \"" << Shown(rest) << "\"";
     std::string key(rest.substr(0, 13));
+    std::string entry = key.size() == 13 ? entry_of(key) : std::string();
+    if (entry.empty() || !rest.starts_with(entry))
+      return ::testing::AssertionFailure()
+             << "not a whole entry at offset " << at << ": \"" << Shown(rest) << "\"";
     if (!seen.insert(key).second)
       return ::testing::AssertionFailure() << "\"" << key << "\" listed twice";
     if (gained) gained->push_back(key);
-    at += length;
+    at += entry.size();
   }
   return ::testing::AssertionSuccess();
 }

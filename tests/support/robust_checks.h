@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,16 @@ std::string NameKey(std::string_view file_name);
 ::testing::AssertionResult GainedWholeBatchLines(const std::string& before,
                                                  const std::string& after,
                                                  std::vector<std::string>* gained = nullptr);
+
+// The bytes a run appends for the file of a 13-column key (its entry, line
+// ends included), empty for a key it must not append.
+using EntryOfKey = std::function<std::string(const std::string& key)>;
+
+// Like GainedWholeBatchLines, but each entry gained must be `entry_of` its
+// key, whole: entries of several lines are never cut.
+::testing::AssertionResult GainedWholeEntries(const std::string& before, const std::string& after,
+                                              const EntryOfKey& entry_of,
+                                              std::vector<std::string>* gained = nullptr);
 
 // The upper-cased first 13 characters of every line that begins with a
 // character other than a blank or "-", as the program reads them.
