@@ -137,11 +137,25 @@ TEST_F(DizEndToEnd, EachArchiveGivesItsExactLinesAndFinding) {
     expected += upload.lines;
     findings += upload.finding;
   }
-  RunResult run = board_.RunQuorv({"/B"}, Setting("diz"));
+  RunOptions options = Setting("diz");
+  std::string log = board_.root() + "/quorvell.log";
+  options.environment["QUORVELL_LOG"] = log;
+  RunResult run = board_.RunQuorv({"/B"}, options);
   EXPECT_EQ(run.exit_status, 0) << run.output;
   EXPECT_EQ(run.output, SummaryScreen(1, static_cast<int>(uploads_.size())));
   EXPECT_EQ(FilesBbs(), expected);
   EXPECT_EQ(run.errors, findings);
+
+  // The log says where each description came from.
+  std::string logged = ReadFile(log);
+  for (const Upload& upload : uploads_) {
+    std::string name = upload.name;
+    if (name.find('.') == std::string::npos) name += ".";
+    bool fixed = upload.lines.find(kFixed) != std::string::npos;
+    std::string event = "]: area 0: added " + name + " (description: " +
+                        (fixed ? "batch text" : "FILE_ID.DIZ") + ")\n";
+    EXPECT_NE(logged.find(event), std::string::npos) << event << logged;
+  }
 
   // The continuation lines are no names: a second run adds nothing.
   RunResult again = board_.RunQuorv({"/B"}, Setting("DIZ"));

@@ -45,9 +45,10 @@ void AddEntry(RunState& run, std::string_view name_key) {
     ShowBanner(run.screen);
   } else {
     run.routine_name = stage::kPrintBatch;
-    run.channels.AppendLines(kFilesBbsChannel, BatchEntryFor(run, name_key).lines);
+    BatchEntry entry = BatchEntryFor(run, name_key);
+    run.channels.AppendLines(kFilesBbsChannel, entry.lines);
     ++run.new_file_count;
-    LogFileAdded(run, name_key, DescriptionSource::kBatchText);
+    LogFileAdded(run, name_key, entry.source);
   }
 }
 

@@ -46,7 +46,7 @@ void ReadDescriptionSetting(RunState& run) {
 }
 
 BatchEntry BatchEntryFor(RunState& run, std::string_view name_key) {
-  BatchEntry fixed{{Joined(name_key, kBatchDescription)}, false};
+  BatchEntry fixed{{Joined(name_key, kBatchDescription)}, DescriptionSource::kBatchText};
   if (!run.descriptions_from_diz) return fixed;
   Text dos_name = run.area_path + "\\" + FileNameOfKey(name_key);
   DizFound found = SearchArchive(run, dos_name);
@@ -58,7 +58,7 @@ BatchEntry BatchEntryFor(RunState& run, std::string_view name_key) {
   }
   std::vector<Text> description = DizDescriptionLines(found.text);
   if (description.empty()) return fixed;
-  return {DizEntryLines(name_key, description), true};
+  return {DizEntryLines(name_key, description), DescriptionSource::kFileIdDiz};
 }
 
 }  // namespace quorvell

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "listing/description_source.h"
 #include "platform/text.h"
 
 namespace quorvell {
@@ -20,7 +21,7 @@ void ReadDescriptionSetting(RunState& run);
 
 struct BatchEntry {
   std::vector<Text> lines;  // the FILES.BBS lines, without their line ends
-  bool from_diz = false;
+  DescriptionSource source = DescriptionSource::kBatchText;
 };
 
 // The entry for the new file `name_key` in run.area_path. With descriptions

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "failure/failure.h"
 #include "support/archives.h"
 #include "support/run_fakes.h"
@@ -49,7 +51,10 @@ TEST(DescriptionSetting, IsReadForBatchRunsOnly) {
     FakeRun fake;
     fake.environment.Set(kDescriptionsSetting, "nonsense");
     fake.Run(tail);
-    EXPECT_EQ(fake.diagnostics.lines.size(), std::string(tail) == "/B" ? 1u : 0u) << tail;
+    auto about_setting = std::count_if(
+        fake.diagnostics.lines.begin(), fake.diagnostics.lines.end(),
+        [](const std::string& line) { return line.starts_with(kDescriptionsSetting); });
+    EXPECT_EQ(about_setting, std::string(tail) == "/B" ? 1 : 0) << tail;
   }
 }
 
@@ -57,33 +62,34 @@ struct BatchCase {
   const char* what;
   std::optional<std::string> file;  // bytes of C:\FILES\CHESS.ZIP, none when missing
   Lines lines;
-  bool from_diz;
+  DescriptionSource source;
   std::vector<std::string> reported;
 };
 
 TEST(BatchEntryFor, TheDizLinesOrTheFixedTextWithTheReason) {
   const Text fixed = "CHESS.ZIP    No description given at upload";
+  constexpr DescriptionSource kFixed = DescriptionSource::kBatchText;
   BatchCase cases[] = {
       {"a DIZ of two lines",
        MakeArchive(ArchiveFormat::kZip, {{"FILE_ID.DIZ", "\x1b[1mChess\x1b[0m\r\n  for two\r\n"}}),
        {"CHESS.ZIP    Chess", "             for two"},
-       true,
+       DescriptionSource::kFileIdDiz,
        {}},
-      {"no DIZ", MakeArchive(ArchiveFormat::kZip, {{"CHESS.EXE", "MZ"}}), {fixed}, false, {}},
+      {"no DIZ", MakeArchive(ArchiveFormat::kZip, {{"CHESS.EXE", "MZ"}}), {fixed}, kFixed, {}},
       {"a DIZ with nothing to show",
        MakeArchive(ArchiveFormat::kZip, {{"FILE_ID.DIZ", " \r\n"}}),
        {fixed},
-       false,
+       kFixed,
        {}},
       {"not an archive",
        "Just text\r\n",
        {fixed},
-       false,
+       kFixed,
        {"C:\\FILES\\CHESS.ZIP is not an archive; the fixed description is used"}},
       {"cannot be opened",
        std::nullopt,
        {fixed},
-       false,
+       kFixed,
        {"C:\\FILES\\CHESS.ZIP cannot be read; the fixed description is used"}},
   };
   for (const BatchCase& c : cases) {
@@ -93,7 +99,7 @@ TEST(BatchEntryFor, TheDizLinesOrTheFixedTextWithTheReason) {
     if (c.file) fake.files.files["C:\\FILES\\CHESS.ZIP"] = *c.file;
     BatchEntry entry = BatchEntryFor(fake.state, "CHESS.ZIP    ");
     EXPECT_EQ(entry.lines, c.lines) << c.what;
-    EXPECT_EQ(entry.from_diz, c.from_diz) << c.what;
+    EXPECT_EQ(entry.source, c.source) << c.what;
     EXPECT_EQ(fake.diagnostics.lines, c.reported) << c.what;
   }
 }

@@ -5,7 +5,7 @@
 
 namespace quorvell {
 
-enum class DescriptionSource { kBatchText, kTyped };
+enum class DescriptionSource { kBatchText, kTyped, kFileIdDiz };
 
 constexpr std::string_view DescriptionSourceName(DescriptionSource source) {
   switch (source) {
@@ -13,6 +13,8 @@ constexpr std::string_view DescriptionSourceName(DescriptionSource source) {
       return "batch text";
     case DescriptionSource::kTyped:
       return "typed";
+    case DescriptionSource::kFileIdDiz:
+      return "FILE_ID.DIZ";
   }
   return "unknown";
 }
