@@ -1,5 +1,9 @@
 // The run log (QUORVELL_LOG) of real runs of the installed program on the
 // sample board.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,6 +103,50 @@ TEST(RunLog, EachRunOfTheSampleBoardAppendsItsEventsInOrder) {
     EXPECT_EQ(lines[i].pid, lines[i < first_run_lines ? 0 : first_run_lines].pid) << "line " << i;
   }
   EXPECT_NE(lines.front().pid, lines.back().pid);
+}
+
+TEST(RunLog, TheHelpScreenAndARunKeptOffTheBoardAreLoggedToo) {
+  struct Case {
+    const char* name;
+    const char* argument;
+    bool board_held;
+    int exit_status;
+    const char* mode;
+  } cases[] = {
+      {"help screen", "/H", false, 0, "help screen"},
+      {"board held by another run", "/b", true, 75, "batch mode (/B)"},
+  };
+  static const std::regex duration(R"(, \d+\.\d{3} s$)");
+  for (const Case& c : cases) {
+    Board board;
+    MakeSampleBoard(board);
+    std::string log = board.root() + "/quorvell.log";
+    RunOptions options;
+    options.environment["QUORVELL_LOG"] = log;
+    int held = open(board.system_dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    if (c.board_held) {
+      ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    }
+
+    RunResult run = board.RunQuorv({c.argument}, options);
+    close(held);
+
+    EXPECT_EQ(run.exit_status, c.exit_status) << c.name << run.errors;
+    std::vector<std::string> expected = {std::string("start: ") + c.mode + ", system folder " +
+                                         board.system_dir()};
+    // What the run said on standard error, in the log too.
+    std::istringstream said(run.errors);
+    for (std::string line; std::getline(said, line);)
+      expected.push_back("diagnostic: " + line.substr(line.find(": ") + 2));
+    expected.push_back("end: 0 areas searched, 0 new files found, exit status " +
+                       std::to_string(c.exit_status) + ", D s");
+    std::vector<std::string> events;
+    for (const LogLine& line : LogLines(ReadFile(log)))
+      events.push_back(std::regex_replace(line.event, duration, ", D s"));
+    EXPECT_EQ(events, expected) << c.name;
+    EXPECT_EQ(expected.size(), c.board_held ? 3u : 2u) << c.name << run.errors;
+  }
 }
 
 TEST(RunLog, EachDiagnosticIsLoggedWhereTheRunMetIt) {

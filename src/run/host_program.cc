@@ -57,10 +57,13 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   Text command_tail = CommandTail(argc, argv);
   // Before the terminal is touched: a run kept off the board leaves the
   // screen as it was and writes nothing on standard output.
+  std::string system_folder = HostCurrentDirectory();
+  LogStart(log, ModeOfSwitch(command_tail), system_folder);
   HostBoardLock board_lock;
-  if (std::optional<int> status =
-          GuardBoard(command_tail, board_lock, HostCurrentDirectory(), diagnostics))
+  if (std::optional<int> status = GuardBoard(command_tail, board_lock, system_folder, diagnostics)) {
+    LogEnd(log, 0, 0, *status, std::chrono::steady_clock::now() - started);
     return *status;
+  }
 
   std::unique_ptr<HostTerminal> terminal =
       HostTerminal::Open(ModeOfSwitch(command_tail) == RunMode::kManual);
@@ -75,10 +78,10 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   BuiltInDir built_in_interpreter(names, diagnostics);
   RunState run(screen, *files, interpreter, built_in_interpreter, environment, diagnostics,
                log);
-  run.system_folder = HostCurrentDirectory();
   int status = RunProgram(run, command_tail);
   if (!terminal->Finish(screen)) status = kExitFailure;
-  LogEnd(run, status, std::chrono::steady_clock::now() - started);
+  LogEnd(log, run.area_count, run.new_file_count, status,
+         std::chrono::steady_clock::now() - started);
   host_diagnostics.Release();
   return status;
 }

@@ -27,9 +27,9 @@ std::string_view ModeWords(RunMode mode) {
 
 }  // namespace
 
-void LogStart(RunState& run) {
-  run.log.Record("start: " + std::string(ModeWords(run.run_mode)) + ", system folder " +
-                 run.system_folder);
+void LogStart(RunLog& log, RunMode mode, std::string_view system_folder) {
+  log.Record("start: " + std::string(ModeWords(mode)) + ", system folder " +
+             std::string(system_folder));
 }
 
 void LogArea(RunState& run) {
@@ -56,13 +56,14 @@ void LogErrorScreen(RunState& run, int error) {
   }
 }
 
-void LogEnd(RunState& run, int exit_status, std::chrono::steady_clock::duration took) {
+void LogEnd(RunLog& log, long areas_searched, long new_files, int exit_status,
+            std::chrono::steady_clock::duration took) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.3f",
                 std::chrono::duration<double>(took).count());
-  run.log.Record("end: " + std::to_string(run.area_count) + " areas searched, " +
-                 std::to_string(run.new_file_count) + " new files found, exit status " +
-                 std::to_string(exit_status) + ", " + seconds + " s");
+  log.Record("end: " + std::to_string(areas_searched) + " areas searched, " +
+             std::to_string(new_files) + " new files found, exit status " +
+             std::to_string(exit_status) + ", " + seconds + " s");
 }
 
 }  // namespace quorvell

@@ -10,9 +10,12 @@
 namespace quorvell {
 
 struct RunState;
+class RunLog;
+enum class RunMode;
 
-// "start: /B (batch), system folder F"; the help screen, "start: help screen, ...".
-void LogStart(RunState& run);
+// "start: batch mode (/B), system folder F"; the help screen, "start: help
+// screen, ...".
+void LogStart(RunLog& log, RunMode mode, std::string_view system_folder);
 // "area N: PATH" for an area with a path, "area N: path empty" without one.
 void LogArea(RunState& run);
 // "area N: system<N>.bbs missing".
@@ -22,6 +25,7 @@ void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource so
 // "area N: error E ..." naming what the error screen shows.
 void LogErrorScreen(RunState& run, int error);
 // "end: A areas searched, F new files found, exit status S, D.DDD s".
-void LogEnd(RunState& run, int exit_status, std::chrono::steady_clock::duration took);
+void LogEnd(RunLog& log, long areas_searched, long new_files, int exit_status,
+            std::chrono::steady_clock::duration took);
 
 }  // namespace quorvell

@@ -17,7 +17,6 @@ constexpr char kFilesBbs[] = "C:\\FILES\\FILES.BBS";
 // the other configuration files are missing.
 struct LoggedBoard {
   LoggedBoard() {
-    run.state.system_folder = "/srv/bbs/system";
     run.files.files["SYSTEM.BBS"] = ConfigRecord("C:\\FILES");
     run.files.files["SYSTEM1.BBS"] = ConfigRecord("");
     run.files.files[kFilesBbs] = "OLD.ZIP      here already\r\n";
@@ -43,12 +42,11 @@ TEST(RunLogEvents, AManualRunLogsItsAreasAndEachTypedDescription) {
   ASSERT_EQ(run.Run("/M"), 0);
 
   const std::vector<std::string>& events = board.events();
-  ASSERT_EQ(events.size(), 4u + 98u);
-  EXPECT_EQ(events[0], "start: manual mode (/M), system folder /srv/bbs/system");
-  EXPECT_EQ(events[1], "area 0: C:\\FILES");
-  EXPECT_EQ(events[2], "area 0: added NEW.ZIP (description: typed)");
-  EXPECT_EQ(events[3], "area 1: path empty");
-  EXPECT_EQ(events[4], "area 2: system2.bbs missing");
+  ASSERT_EQ(events.size(), 3u + 98u);
+  EXPECT_EQ(events[0], "area 0: C:\\FILES");
+  EXPECT_EQ(events[1], "area 0: added NEW.ZIP (description: typed)");
+  EXPECT_EQ(events[2], "area 1: path empty");
+  EXPECT_EQ(events[3], "area 2: system2.bbs missing");
   EXPECT_EQ(events.back(), "area 99: system99.bbs missing");
 }
 
@@ -70,17 +68,10 @@ TEST(RunLogEvents, AnErrorScreenSaysWhatItShows) {
     LoggedBoard fixture;
     c.break_it(fixture.run);
     EXPECT_EQ(fixture.run.Run("/B"), 1) << c.name;
-    ASSERT_EQ(fixture.events().size(), 3u) << c.name;
-    EXPECT_EQ(fixture.events()[1], "area 0: C:\\FILES") << c.name;
-    EXPECT_EQ(fixture.events()[2], c.last_event) << c.name;
+    ASSERT_EQ(fixture.events().size(), 2u) << c.name;
+    EXPECT_EQ(fixture.events()[0], "area 0: C:\\FILES") << c.name;
+    EXPECT_EQ(fixture.events()[1], c.last_event) << c.name;
   }
-}
-
-TEST(RunLogEvents, TheHelpScreenIsARunToo) {
-  LoggedBoard board;
-  FakeRun& run = board.run;
-  ASSERT_EQ(run.Run("/X"), 0);
-  EXPECT_EQ(board.events(), std::vector<std::string>{"start: help screen, system folder /srv/bbs/system"});
 }
 
 TEST(LoggedDiagnostics, EachFindingStillReachesTheSysopAndTheLogToo) {

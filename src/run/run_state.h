@@ -41,8 +41,6 @@ struct RunState {
   const Environment& environment;
   Diagnostics& diagnostics;
   RunLog& log;
-  // The host folder the run works in, as the run log names it.
-  std::string system_folder;
 
   RunMode run_mode = RunMode::kUndecided;
   // Batch descriptions from each new archive's FILE_ID.DIZ (an opt-in

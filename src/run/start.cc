@@ -4,7 +4,6 @@
 #include "failure/handlers.h"
 #include "failure/stages.h"
 #include "listing/batch_description.h"
-#include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "run/sweep.h"
 #include "screen/text_table.h"
@@ -28,7 +27,6 @@ namespace {
   if (run.run_mode == RunMode::kBatch) ReadDescriptionSetting(run);
 
   run.routine_name = stage::kStart;
-  LogStart(run);
   SweepAreas(run);
 }
 
@@ -53,7 +51,6 @@ RunMode ModeOfSwitch(std::string_view command_tail) {
 
 void ShowHelp(RunState& run) {
   run.routine_name = stage::kHelp;
-  LogStart(run);
   ShowTextRun(run.screen, kHelpRun, kHelpRunLength);
   run.screen.Locate(23, 1);
   EndRun(run, kExitSuccess);
