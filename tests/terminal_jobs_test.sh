@@ -77,6 +77,33 @@ type_line "second"
 wait_for_text "# of New Files Found:  2" || fail "job control: the run did not end well"
 files_bbs_is $'ALPHA.TXT    before stop and after\r\nBETA.TXT     second\r'
 
+# ---- Ctrl-Z during the sweep, then fg: the screen is back at once ----------
+# The interpreter holds the run at the first listing until released.
+fresh_board ALPHA.TXT
+cat >"$WORK/comspec" <<EOS
+#!/bin/sh
+: >'$WORK/started'
+i=0
+while [ ! -e '$WORK/release' ] && [ \$i -lt 1200 ]; do sleep 0.05; i=\$((i + 1)); done
+exec '$QUORVELL_TEST_PREFIX/bin/doscmd' "\$@"
+EOS
+chmod +x "$WORK/comspec"
+start_shell
+type_line "cd '$WORK/bbs'; COMSPEC='$WORK/comspec' QUORVELL_DRIVE_C='$WORK/c' '$QUORV' /B"
+progress="Working on File Area #0.  Please wait..."
+wait_for_file "$WORK/started" || fail "sweep: the area was never listed"
+wait_until row_is 4 "$progress" || fail "sweep: no progress line"
+keys C-z
+wait_for_text "Stopped" || fail "Ctrl-Z did not stop the sweep"
+wait_for_prompt || fail "sweep: no shell prompt after the stop"
+[[ "$(pane_format '#{alternate_on}')" == 0 ]] || fail "sweep: the stop left the alternate screen on"
+type_line "fg"
+sweep_back() { row_is 4 "$progress" && [[ "$(pane_format '#{alternate_on},#{cursor_flag}')" == "1,0" ]]; }
+wait_until sweep_back || fail "fg did not bring the sweep's screen back while the area is listed"
+touch "$WORK/release"
+wait_for_text "# of New Files Found:  1" || fail "sweep: the run did not end after fg"
+files_bbs_is $'ALPHA.TXT    No description given at upload\r'
+
 # ---- A batch run in the background finishes, even under stty tostop ---------
 fresh_board ALPHA.TXT
 start_shell

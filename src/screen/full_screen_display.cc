@@ -44,7 +44,30 @@ void FullScreenDisplay::Refresh(const Screen& screen) {
     Restart(out);
   }
   Paint(screen, out);
-  port_.Write(out);
+  if (!out.empty()) port_.Show(out, ResumeFrame());
+}
+
+std::string FullScreenDisplay::Note() const {
+  std::string_view note = kSmallWindowNote;
+  return codes_.move_to(window_.rows - 1, 0) +
+         std::string(note.substr(0, static_cast<std::size_t>(std::max(0, window_.columns - 1))));
+}
+
+std::string FullScreenDisplay::ResumeFrame() const {
+  std::string frame = codes_.enter_screen + codes_.normal_attributes + codes_.clear;
+  for (int row = 0; row < painted_rows_; ++row) {
+    int end = painted_columns_;
+    while (end > 0 && shown_[row][end - 1] == ' ') --end;
+    if (end == 0) continue;
+    frame += codes_.move_to(row, 0);
+    for (int column = 0; column < end; ++column) frame += Cp437Utf8(shown_[row][column]);
+  }
+  if (note_shown_) frame += Note();
+  if (cursor_shown_)
+    frame += codes_.move_to(cursor_.row, cursor_.column) + codes_.show_cursor;
+  else
+    frame += codes_.hide_cursor;
+  return frame;
 }
 
 void FullScreenDisplay::Paint(const Screen& screen, std::string& out) {
@@ -52,6 +75,8 @@ void FullScreenDisplay::Paint(const Screen& screen, std::string& out) {
   // The note takes the last row when that row would show the screen.
   int rows = std::min(Screen::kRows, window_.rows - (small && window_.rows <= Screen::kRows));
   int columns = std::min(Screen::kColumns, window_.columns);
+  painted_rows_ = rows;
+  painted_columns_ = columns;
 
   bool wrote = false;
   int at_row = -1, at_column = -1;  // where writing goes on without a move
@@ -72,9 +97,7 @@ void FullScreenDisplay::Paint(const Screen& screen, std::string& out) {
   // bottom-right cell scrolls the screen. (The model itself never keeps a
   // character there: writing it wraps and scrolls.)
   if (small && !note_shown_) {
-    std::string_view note = kSmallWindowNote;
-    out += codes_.move_to(window_.rows - 1, 0);
-    out += note.substr(0, static_cast<std::size_t>(std::max(0, window_.columns - 1)));
+    out += Note();
     note_shown_ = true;
     wrote = true;
   }

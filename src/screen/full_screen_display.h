@@ -29,12 +29,18 @@ class FullScreenDisplay : public LiveDisplay {
   // taken anew.
   void Restart(std::string& out);
   void Paint(const Screen& screen, std::string& out);
+  // What shows the terminal as it is now, from a screen left for the shell.
+  std::string ResumeFrame() const;
+  // The small window's note on the terminal's last row.
+  std::string Note() const;
 
   TerminalPort& port_;
   TerminalCodes codes_;
   bool entered_ = false;
   bool restart_wanted_ = false;
   WindowSize window_;
+  int painted_rows_ = 0;
+  int painted_columns_ = 0;
   // What the terminal shows now, to draw only what changed.
   std::array<std::array<unsigned char, Screen::kColumns>, Screen::kRows> shown_;
   bool cursor_known_ = false;

@@ -36,7 +36,8 @@ class WatchedKeyboard : public Keyboard {
 // read back through a small ANSI terminal of the window's size.
 class FullScreenTest : public ::testing::Test {
  protected:
-  void DrawPrompt() {
+  void DrawPrompt() { DrawOn(screen); }
+  static void DrawOn(Screen& screen) {
     ShowBanner(screen);
     screen.CursorTo(4);
     screen.ShowText("Please Enter a File Description for C:\\FILES\\WIDE.TXT" + std::string(20, '*') +
@@ -122,17 +123,59 @@ TEST_F(FullScreenTest, NothingIsDrawnInTheBackgroundAndAllOnceInTheForeground) {
   EXPECT_EQ(seen.Row(7), TrimmedRow(screen, 7));
 }
 
-TEST_F(FullScreenTest, AfterAStopTheScreenIsDrawnWholeAgain) {
-  DrawPrompt();
-  EXPECT_EQ(port.leave_sequence, "\x1b[m\x1b[?25h\x1b[25;1H\r\n");
-  // The stop wrote the leave sequence; the shell wrote over the screen.
-  port.written += port.leave_sequence + "\x1b[2J[1]+  Stopped";
-  port.screen_left = true;
-  port.redraw_requested = true;
-  display.Redraw();
-  AnsiScreen seen = Seen();
-  for (int row = 0; row < Screen::kRows; ++row)
-    EXPECT_EQ(seen.Row(row), TrimmedRow(screen, row)) << "row " << row;
+TEST_F(FullScreenTest, AfterAStopTheScreenComesBackWhole) {
+  struct Case {
+    const char* what;
+    WindowSize window;
+    bool typing;
+  } cases[] = {{"at a prompt", {25, 80}, true}, {"in the sweep, small window", {20, 60}, false}};
+  for (const Case& c : cases) {
+    FakeTerminalPort port;
+    port.size = c.window;
+    FullScreenDisplay display(port, TerminalCodes::Ansi());
+    WatchedKeyboard keyboard;
+    Screen screen(display, keyboard);
+    DrawOn(screen);
+    std::string stopped_by_shell = "\x1b[2J\x1b[1;1H[1]+  Stopped\r\n$ fg";
+    // The signal handler writes the leave sequence, later the resume frame;
+    // the next refresh then changes nothing.
+    auto check_resumed = [&] {
+      AnsiScreen seen(c.window.rows, c.window.columns);
+      seen.Feed(port.written + port.leave_sequence + stopped_by_shell + port.resume_frame);
+      EXPECT_TRUE(seen.unknown_sequences.empty()) << c.what;
+      int rows = c.window.rows < Screen::kRows ? c.window.rows - 1 : Screen::kRows;
+      for (int row = 0; row < rows; ++row)
+        EXPECT_EQ(seen.Row(row), TrimmedRow(screen, row).substr(0, c.window.columns)) << c.what << " row " << row;
+      if (rows < c.window.rows) {
+        EXPECT_EQ(seen.Row(c.window.rows - 1), FullScreenDisplay::kSmallWindowNote);
+      }
+      EXPECT_EQ(seen.cursor_visible, c.typing) << c.what;
+      if (c.typing) {
+        EXPECT_EQ(seen.cursor_column, 2) << c.what;
+      }
+    };
+    if (c.typing) {
+      keyboard.keys = {Key::Character('a'), Key::Character('b'), Key::Of(Key::Kind::kEnter)};
+      int calls = 0;
+      keyboard.before_key = [&] {
+        if (++calls == 3) check_resumed();
+      };
+      screen.ReadOperatorLine();
+    } else {
+      check_resumed();
+    }
+
+    // When the handler could not draw (the run came back in the
+    // background), the next refresh in the foreground draws it all.
+    port.written += port.leave_sequence + stopped_by_shell;
+    port.screen_left = true;
+    port.redraw_requested = true;
+    display.Redraw();
+    AnsiScreen seen(c.window.rows, c.window.columns);
+    seen.Feed(port.written);
+    EXPECT_EQ(seen.Row(4), TrimmedRow(screen, 4).substr(0, c.window.columns)) << c.what;
+    EXPECT_EQ(seen.Row(0), TrimmedRow(screen, 0).substr(0, c.window.columns)) << c.what;
+  }
 }
 
 TEST_F(FullScreenTest, ClosingLeavesTheFinalTextWhereTheScreenStood) {

@@ -10,17 +10,40 @@
 
 namespace quorvell {
 
+namespace {
+
+// While the terminal is written: with SIGTTOU blocked a write from the
+// background (under stty tostop) goes through instead of stopping the run,
+// so the final text of a batch run started with & arrives; with SIGTSTP and
+// SIGCONT held, a stop never cuts a control sequence in two.
+class JobSignalsHeld {
+ public:
+  JobSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : {SIGTTOU, SIGTSTP, SIGCONT}) sigaddset(&held, signal_number);
+    sigprocmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~JobSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  JobSignalsHeld(const JobSignalsHeld&) = delete;
+  JobSignalsHeld& operator=(const JobSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace
+
 void HostTerminalPort::Write(std::string_view bytes) {
   if (bytes.empty()) return;
-  // With SIGTTOU blocked a write from the background (under stty tostop)
-  // goes through instead of stopping the run: the final text of a batch run
-  // started with & must arrive.
-  sigset_t ttou, previous;
-  sigemptyset(&ttou);
-  sigaddset(&ttou, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  JobSignalsHeld held;
   WriteAll(fd_, bytes);
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void HostTerminalPort::Show(std::string_view bytes, std::string_view resume_frame) {
+  JobSignalsHeld held;
+  WriteAll(fd_, bytes);
+  terminal_restore::SetResumeFrame(resume_frame);
 }
 
 WindowSize HostTerminalPort::Size() {
@@ -40,6 +63,7 @@ bool HostTerminalPort::TakeRedrawRequest() { return terminal_restore::TakeRedraw
 bool HostTerminalPort::TakeScreenLeft() { return terminal_restore::TakeScreenLeft(); }
 
 void HostTerminalPort::SetLeaveSequence(std::string_view bytes) {
+  JobSignalsHeld held;
   terminal_restore::SetLeaveSequence(fd_, bytes);
 }
 

@@ -16,6 +16,9 @@ class TerminalPort {
  public:
   virtual ~TerminalPort() = default;
   virtual void Write(std::string_view bytes) = 0;
+  // Writes `bytes`, then keeps `resume_frame` as what shows the screen again
+  // after a stop; a stop never falls between the two.
+  virtual void Show(std::string_view bytes, std::string_view resume_frame) = 0;
   virtual WindowSize Size() = 0;
   // False while the run is a background job of the shell that owns the
   // terminal: nothing is drawn then.
@@ -33,6 +36,7 @@ class HostTerminalPort : public TerminalPort {
  public:
   explicit HostTerminalPort(int fd) : fd_(fd) {}
   void Write(std::string_view bytes) override;
+  void Show(std::string_view bytes, std::string_view resume_frame) override;
   WindowSize Size() override;
   bool InForeground() override;
   bool TakeRedrawRequest() override;

@@ -31,6 +31,17 @@ std::atomic<std::size_t> leave_length{0};
 int leave_fd = -1;
 char leave_bytes[kMaxLeaveSequence];
 
+// After a stop, the length of the leave sequence to arm again.
+std::size_t left_length = 0;
+
+// What shows the screen again after a stop, written by SIGCONT's handler.
+// Two buffers: the handler reads the one published last while the next is
+// filled.
+constexpr std::size_t kMaxResumeFrame = 16384;
+char resume_frames[2][kMaxResumeFrame];
+std::size_t resume_lengths[2] = {0, 0};
+std::atomic<int> resume_published{-1};
+
 std::atomic<bool> redraw_requested{false};
 std::atomic<bool> screen_left{false};
 int wake_pipe[2] = {-1, -1};
@@ -43,6 +54,7 @@ void GiveTerminalBack() {
     tcsetattr(keyboard.fd, TCSANOW, &keyboard.saved);
   if (std::size_t length = leave_length.exchange(0, std::memory_order_acq_rel)) {
     WriteAll(leave_fd, std::string_view(leave_bytes, length));
+    left_length = length;
     screen_left.store(true, std::memory_order_release);
   }
 }
@@ -60,8 +72,8 @@ void RestoreAndDie(int signal_number) {
   raise(signal_number);
 }
 
-void Wake() {
-  redraw_requested.store(true, std::memory_order_release);
+void Wake(bool redraw) {
+  if (redraw) redraw_requested.store(true, std::memory_order_release);
   // A full pipe already holds a wake-up.
   if (wake_pipe[1] >= 0) {
     [[maybe_unused]] ssize_t written = write(wake_pipe[1], "w", 1);
@@ -97,18 +109,28 @@ void Stop(int) {
 }
 
 // Back from a stop (SIGTSTP, SIGTTIN, SIGTTOU, SIGSTOP): a line being read
-// gets its raw modes again, but never while the shell owns the terminal.
+// gets its raw modes again and the screen is shown again at once, but never
+// while the shell owns the terminal (after bg): the run then draws when it is
+// in the foreground again.
 void Continue(int) {
   int saved_errno = errno;
   if (keyboard.armed.load(std::memory_order_acquire) && tcgetpgrp(keyboard.fd) == getpgrp())
     tcsetattr(keyboard.fd, TCSANOW, &keyboard.raw);
-  Wake();
+  bool redrawn = false;
+  int frame = resume_published.load(std::memory_order_acquire);
+  if (screen_left.load(std::memory_order_acquire) && frame >= 0 && tcgetpgrp(leave_fd) == getpgrp()) {
+    WriteAll(leave_fd, std::string_view(resume_frames[frame], resume_lengths[frame]));
+    leave_length.store(left_length, std::memory_order_release);
+    screen_left.store(false, std::memory_order_release);
+    redrawn = true;
+  }
+  Wake(!redrawn);
   errno = saved_errno;
 }
 
 void Resized(int) {
   int saved_errno = errno;
-  Wake();
+  Wake(true);
   errno = saved_errno;
 }
 
@@ -161,10 +183,26 @@ void DisarmKeyboard() { keyboard.armed.store(false, std::memory_order_release); 
 
 void SetLeaveSequence(int fd, std::string_view bytes) {
   leave_length.store(0, std::memory_order_release);
-  if (bytes.empty() || bytes.size() > kMaxLeaveSequence) return;
+  left_length = 0;
+  if (bytes.empty() || bytes.size() > kMaxLeaveSequence) {
+    // Nothing to leave: nothing to come back to either.
+    resume_published.store(-1, std::memory_order_release);
+    return;
+  }
   leave_fd = fd;
   std::memcpy(leave_bytes, bytes.data(), bytes.size());
   leave_length.store(bytes.size(), std::memory_order_release);
+}
+
+void SetResumeFrame(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > kMaxResumeFrame) {
+    resume_published.store(-1, std::memory_order_release);
+    return;
+  }
+  int next = resume_published.load(std::memory_order_acquire) == 0 ? 1 : 0;
+  std::memcpy(resume_frames[next], bytes.data(), bytes.size());
+  resume_lengths[next] = bytes.size();
+  resume_published.store(next, std::memory_order_release);
 }
 
 int WakeFd() { return wake_pipe[0]; }

@@ -24,6 +24,11 @@ void DisarmKeyboard();
 // screen); empty to write nothing.
 void SetLeaveSequence(int fd, std::string_view bytes);
 
+// Bytes that show the screen again as it is now (entering the full screen,
+// every cell, the cursor), written on the same terminal when the run comes
+// back from a stop in the foreground; empty when there are none.
+void SetResumeFrame(std::string_view bytes);
+
 // Readable after SIGCONT or SIGWINCH: a reader waiting for keys polls it too,
 // so that the screen comes back at once. Non-blocking; -1 before
 // InstallSignalHandlers.

@@ -15,6 +15,10 @@ namespace quorvell::testing {
 class FakeTerminalPort : public TerminalPort {
  public:
   void Write(std::string_view bytes) override { written += bytes; }
+  void Show(std::string_view bytes, std::string_view frame) override {
+    written += bytes;
+    resume_frame = frame;
+  }
   WindowSize Size() override { return size; }
   bool InForeground() override { return foreground; }
   bool TakeRedrawRequest() override { return std::exchange(redraw_requested, false); }
@@ -27,6 +31,7 @@ class FakeTerminalPort : public TerminalPort {
   bool redraw_requested = false;
   bool screen_left = false;
   std::string leave_sequence;
+  std::string resume_frame;
 };
 
 // A printing terminal: CR LF starts a line, BS steps back one column, every
