@@ -49,7 +49,10 @@ class MemoryOutput : public quorvell::OutputFile {
  public:
   explicit MemoryOutput(std::string& bytes) : bytes_(bytes) {}
   std::uint64_t Size() override { return bytes_.size(); }
-  std::string ReadFrom(std::uint64_t offset) override { return bytes_.substr(offset); }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (offset >= bytes_.size()) return 0;
+    return bytes_.copy(buffer, size, static_cast<std::size_t>(offset));
+  }
   std::optional<quorvell::DosFault> Write(std::string_view bytes) override {
     bytes_.append(bytes);
     return std::nullopt;

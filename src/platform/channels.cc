@@ -1,5 +1,7 @@
 #include "platform/channels.h"
 
+#include <algorithm>
+
 #include "failure/failure.h"
 
 namespace quorvell {
@@ -8,12 +10,44 @@ namespace {
 
 constexpr int kBadFileNumber = kOtherDeviceFailure;
 
-// What has to be written after `content` so that the next line is read as a
-// line of its own: nothing when it is empty or its last byte is a CR or an
+// The tail is read back from the end this much at a time, so that a file of
+// any size costs one small buffer.
+constexpr std::size_t kTailChunk = 4096;
+
+// What has to be written after the content so that the next line is read as
+// a line of its own: nothing when it is empty or its last byte is a CR or an
 // LF, otherwise CR LF. The marks at its very end are already cut away.
-std::string_view LineEndAfter(std::string_view content) {
-  if (content.empty() || content.back() == '\r' || content.back() == '\n') return {};
+std::string_view LineEndAfter(int last_byte) {
+  if (last_byte < 0 || last_byte == '\r' || last_byte == '\n') return {};
   return "\r\n";
+}
+
+struct Tail {
+  std::uint64_t kept = 0;  // the size without the marks at the very end
+  int last_byte = -1;      // the byte before them; -1 when there is none
+};
+
+Tail TailOf(OutputFile& file, std::uint64_t size) {
+  char chunk[kTailChunk];
+  Tail tail{size, -1};
+  while (tail.kept > 0) {
+    std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(tail.kept, kTailChunk));
+    std::uint64_t from = tail.kept - length;
+    std::size_t got = file.ReadAt(from, chunk, length);
+    // A file cut shorter meanwhile: its end is where the read stopped.
+    if (got < length) {
+      tail.kept = from + got;
+      if (got == 0) return tail;
+      continue;
+    }
+    while (length > 0 && chunk[length - 1] == kEndOfFileMark) --length;
+    tail.kept = from + length;
+    if (length > 0) {
+      tail.last_byte = static_cast<unsigned char>(chunk[length - 1]);
+      return tail;
+    }
+  }
+  return tail;
 }
 
 }  // namespace
@@ -28,13 +62,11 @@ void LineAppender::AppendLines(std::span<const Text> lines) {
   std::uint64_t marks_removed = 0;
   std::string bytes;
   if (!tail_sealed_) {
-    std::string content = file_->ReadFrom(0);
-    std::size_t kept = content.size();
-    while (kept > 0 && content[kept - 1] == kEndOfFileMark) --kept;
-    marks_removed = content.size() - kept;
-    if (marks_removed > 0) file_->TruncateTo(kept);
-    bytes = LineEndAfter(std::string_view(content).substr(0, kept));
-    size_before = kept;
+    Tail tail = TailOf(*file_, size_before);
+    marks_removed = size_before - tail.kept;
+    if (marks_removed > 0) file_->TruncateTo(tail.kept);
+    bytes = LineEndAfter(tail.last_byte);
+    size_before = tail.kept;
   }
   for (const Text& line : lines) {
     bytes.append(line);
@@ -43,7 +75,14 @@ void LineAppender::AppendLines(std::span<const Text> lines) {
   if (auto fault = file_->Write(bytes)) {
     file_->TruncateTo(size_before);
     // The marks were just cut away, so there is room to give them back.
-    if (marks_removed > 0) file_->Write(std::string(marks_removed, kEndOfFileMark));
+    const std::string marks(
+        static_cast<std::size_t>(std::min<std::uint64_t>(marks_removed, kTailChunk)),
+        kEndOfFileMark);
+    for (std::uint64_t left = marks_removed; left > 0;) {
+      std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(left, marks.size()));
+      if (file_->Write(std::string_view(marks).substr(0, run))) break;
+      left -= run;
+    }
     Raise(ErrorNumberFor(*fault));
   }
   tail_sealed_ = true;

@@ -20,6 +20,7 @@
 #include "platform/host_file_service.h"
 #include "support/board.h"
 #include "support/error_of.h"
+#include "support/memory_output_file.h"
 
 namespace quorvell {
 namespace {
@@ -70,7 +71,9 @@ class TornWrites : public FileService {
     Output(std::unique_ptr<OutputFile> file, TornWrites& service)
         : file_(std::move(file)), service_(service) {}
     std::uint64_t Size() override { return file_->Size(); }
-    std::string ReadFrom(std::uint64_t offset) override { return file_->ReadFrom(offset); }
+    std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+      return file_->ReadAt(offset, buffer, size);
+    }
     void TruncateTo(std::uint64_t size) override { file_->TruncateTo(size); }
     std::optional<DosFault> Write(std::string_view bytes) override {
       if (++service_.writes_ != service_.failing_write_) return file_->Write(bytes);
@@ -216,6 +219,18 @@ void PrintTo(const Mend& value, std::ostream* out) { *out << value.name; }
 
 const std::string kLong(300, 'x');
 const std::string kFull(255, 'y');
+// 256 lines of 16 bytes each: exactly 4,096 bytes.
+std::string Repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+const std::string kLines4096 = Repeated("ABCDEFGHIJKLMN\r\n", 256);
+const std::vector<std::string> kLines4096Read = [] {
+  std::vector<std::string> lines(256, "ABCDEFGHIJKLMN");
+  lines.insert(lines.end(), {"N1", "N2"});
+  return lines;
+}();
 
 // Two lines, N1 and N2, appended through one channel.
 const Mend kMends[] = {
@@ -243,6 +258,11 @@ const Mend kMends[] = {
     {"unended_long_line", kLong, kLong + "\r\nN1\r\nN2\r\n",
      {kLong.substr(0, 255), kLong.substr(255), "N1", "N2"}},
     {"unended_255_line", kFull, kFull + "\r\nN1\r\nN2\r\n", {kFull, "N1", "N2"}},
+    // The tail is read back a piece at a time: marks and text past one piece.
+    {"marks_past_one_read", "A\r\nB" + std::string(10000, '\x1a'), "A\r\nB\r\nN1\r\nN2\r\n",
+     {"A", "B", "N1", "N2"}},
+    {"text_ending_on_a_piece_boundary", kLines4096 + std::string(4096, '\x1a'),
+     kLines4096 + "N1\r\nN2\r\n", kLines4096Read},
 };
 
 class TailMend : public ChannelsOnHost, public ::testing::WithParamInterface<Mend> {};
@@ -258,6 +278,35 @@ TEST_P(TailMend, FirstAppendedLineStartsALineOfItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Channels, TailMend, ::testing::ValuesIn(kMends),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file that counts what is read of it.
+class CountedReads : public testing::MemoryOutputFile {
+ public:
+  CountedReads(std::string& content, std::uint64_t& read)
+      : MemoryOutputFile(content), read_(read) {}
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    std::size_t got = MemoryOutputFile::ReadAt(offset, buffer, size);
+    read_ += got;
+    return got;
+  }
+
+ private:
+  std::uint64_t& read_;
+};
+
+TEST(TailMendCost, OnlyTheTailIsRead) {
+  for (std::string tail : {"B", "B\x1a\x1a"}) {
+    std::string content;
+    for (int i = 0; i < 200000; ++i) content += "FILE.ZIP     A description\r\n";
+    content += tail;
+    std::uint64_t read = 0;
+    LineAppender appender(std::make_unique<CountedReads>(content, read));
+    appender.AppendLine("N1");
+    appender.AppendLine("N2");
+    EXPECT_LE(read, 8192u) << "of " << content.size() << " bytes";
+    EXPECT_TRUE(content.ends_with("B\r\nN1\r\nN2\r\n"));
+  }
+}
 
 struct Tear {
   const char* name;

@@ -29,8 +29,9 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual std::uint64_t Size() = 0;
-  // The bytes from `offset` to the end; used to look at the file's tail.
-  virtual std::string ReadFrom(std::uint64_t offset) = 0;
+  // Up to `size` bytes from `offset` into `buffer`; fewer only at the end.
+  // Used to look at the file's tail.
+  virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
   // One write at the physical end. Returns the fault when not every byte was
   // written (whatever was written stays until the caller cuts it back).
   virtual std::optional<DosFault> Write(std::string_view bytes) = 0;

@@ -59,19 +59,19 @@ class HostOutputFile : public OutputFile {
     return static_cast<std::uint64_t>(info.st_size);
   }
 
-  std::string ReadFrom(std::uint64_t offset) override {
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-      ssize_t got = pread(file_.fd(), buffer, sizeof buffer,
-                          static_cast<off_t>(offset + bytes.size()));
-      if (got == 0) return bytes;
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      ssize_t got = pread(file_.fd(), buffer + done, size - done,
+                          static_cast<off_t>(offset + done));
+      if (got == 0) break;
       if (got < 0) {
         if (errno == EINTR) continue;
         RaiseHostFault(errno);
       }
-      bytes.append(buffer, static_cast<std::size_t>(got));
+      done += static_cast<std::size_t>(got);
     }
+    return done;
   }
 
   std::optional<DosFault> Write(std::string_view bytes) override {

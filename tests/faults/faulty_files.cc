@@ -26,7 +26,9 @@ class FaultyOutputFile : public OutputFile {
       : host_(std::move(host)), counters_(std::move(counters)) {}
 
   std::uint64_t Size() override { return host_->Size(); }
-  std::string ReadFrom(std::uint64_t offset) override { return host_->ReadFrom(offset); }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    return host_->ReadAt(offset, buffer, size);
+  }
   void TruncateTo(std::uint64_t size) override { host_->TruncateTo(size); }
 
   std::optional<DosFault> Write(std::string_view bytes) override {

@@ -13,8 +13,9 @@ class MemoryOutputFile : public OutputFile {
  public:
   explicit MemoryOutputFile(std::string& content) : content_(content) {}
   std::uint64_t Size() override { return content_.size(); }
-  std::string ReadFrom(std::uint64_t offset) override {
-    return offset >= content_.size() ? std::string() : content_.substr(offset);
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (offset >= content_.size()) return 0;
+    return content_.copy(buffer, size, static_cast<std::size_t>(offset));
   }
   std::optional<DosFault> Write(std::string_view bytes) override {
     content_.append(bytes);
