@@ -63,22 +63,36 @@ std::pair<std::string, std::string> SplitTarget(std::string target) {
 
 }  // namespace
 
-std::vector<std::string> CaseVariants(int folder, const std::string& name) {
+std::variant<std::vector<std::string>, DosFault> CaseVariants(int folder,
+                                                              const std::string& name) {
   std::vector<std::string> variants;
   if (name.find('\0') != std::string::npos) return variants;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(nullptr, closedir);
   int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     dir.reset(fdopendir(fd));
-    if (!dir) close(fd);
-  }
-  if (!dir) {
+    if (!dir) {
+      int error = errno;
+      close(fd);
+      return DosFaultForErrno(error, false);
+    }
+  } else if (errno == EACCES) {
     // A folder that may be passed but not read: only the name as written.
     struct stat info;
     if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) variants.push_back(name);
     return variants;
+  } else {
+    // Never "not there" for a folder that could not be read (no memory, no
+    // descriptor left): that would send the run on as if it were empty.
+    return DosFaultForErrno(errno, false);
   }
-  while (dirent* entry = readdir(dir.get())) {
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir.get());
+    if (!entry) {
+      if (errno != 0) return DosFaultForErrno(errno, false);
+      break;
+    }
     std::string_view candidate = entry->d_name;
     if (candidate == "." || candidate == "..") continue;
     if (EqualBlindToCase(candidate, name)) variants.emplace_back(candidate);
@@ -117,10 +131,13 @@ std::variant<HostFolderPlace, DosFault> HostResolver::Descend(
   }
   const std::string& component = components[index];
   std::vector<std::string> variants;
-  if (component == "..")
+  if (component == "..") {
     variants.push_back(component);  // climbing out of the current directory
-  else
-    variants = CaseVariants(from.fd.get(), component);
+  } else {
+    auto found = CaseVariants(from.fd.get(), component);
+    if (auto* fault = std::get_if<DosFault>(&found)) return *fault;
+    variants = std::move(std::get<std::vector<std::string>>(found));
+  }
   if (variants.empty()) return PathNotFound();
 
   std::optional<DosFault> first_fault;
@@ -227,7 +244,9 @@ std::variant<HostEntry, DosFault> HostResolver::File(std::string_view dos_name,
 
   std::string name = last;
   if (last != "." && last != "..") {
-    auto variants = CaseVariants(place.fd.get(), last);
+    auto found = CaseVariants(place.fd.get(), last);
+    if (auto* fault = std::get_if<DosFault>(&found)) return *fault;
+    const auto& variants = std::get<std::vector<std::string>>(found);
     if (!variants.empty())
       name = variants.front();
     else if (for_creation)

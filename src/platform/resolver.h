@@ -75,7 +75,9 @@ class HostResolver {
 };
 
 // The entries of `folder` equal to `name` but for case, in byte order; the
-// name itself alone when the folder cannot be read but holds it.
-std::vector<std::string> CaseVariants(int folder, const std::string& name);
+// name itself alone when the folder may be passed but not read and holds it;
+// the fault when the folder cannot be read for another reason.
+std::variant<std::vector<std::string>, DosFault> CaseVariants(int folder,
+                                                              const std::string& name);
 
 }  // namespace quorvell

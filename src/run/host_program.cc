@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "doscmd/built_in_dir.h"
+#include "failure/out_of_memory.h"
 #include "platform/diagnostics.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"
@@ -14,6 +15,7 @@
 #include "platform/host_process.h"
 #include "platform/host_interpreter.h"
 #include "platform/host_run_log.h"
+#include "platform/write_all.h"
 #include "platform/write_signals.h"
 #include "run/board_guard.h"
 #include "run/run_log_events.h"
@@ -24,7 +26,9 @@
 
 namespace quorvell {
 
-int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
+namespace {
+
+int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hooks) {
   auto started = std::chrono::steady_clock::now();
   // A closed pipe or a file-size limit fails the write, and the run says so.
   IgnoreWriteSignals();
@@ -84,6 +88,20 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
          std::chrono::steady_clock::now() - started);
   host_diagnostics.Release();
   return status;
+}
+
+}  // namespace
+
+int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
+  RaiseErrorSevenOnFailedAllocation();
+  try {
+    return RunWithHostServices(argc, argv, hooks);
+  } catch (const OutOfMemoryFailure&) {
+    // Only before the run's traps are armed: there is no screen to show it on.
+    static constexpr char kMessage[] = "quorv200: not enough memory to start\n";
+    WriteAll(STDERR_FILENO, std::string_view(kMessage, sizeof kMessage - 1));
+    return kExitFailure;
+  }
 }
 
 }  // namespace quorvell

@@ -1,0 +1,122 @@
+// Memory on a real board: a huge FILES.BBS costs no more than a small one,
+// and an allocation that fails ends the run on an error screen, never in an
+// abort.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "support/board.h"
+#include "support/robust_checks.h"
+
+namespace quorvell::testing {
+namespace {
+
+constexpr long kMaxResidentKilobytes = 64 * 1024;
+
+// Memory limits change nothing in a build whose sanitizers reserve terabytes
+// of address space at start.
+bool SanitizedBuild() {
+#ifdef QUORVELL_SANITIZED_BUILD
+  return true;
+#else
+  return false;
+#endif
+}
+
+#define SKIP_IN_THE_SANITIZER_BUILD()                                                    \
+  if (SanitizedBuild())                                                                  \
+  GTEST_SKIP() << "memory limits are meaningless under the sanitizers (they reserve far " \
+                  "more address space than any limit here); run in the normal build"
+
+// The program run by a shell that first applies `limits` (ulimit words).
+RunResult RunLimited(const Board& board, const std::string& limits, int timeout_seconds = 60,
+                     const std::string& wrapper = "") {
+  RunOptions options;
+  options.working_directory = board.system_dir();
+  options.environment["QUORVELL_DRIVE_C"] = board.drive_c();
+  options.environment["TZ"] = "UTC";
+  options.unset.push_back("COMSPEC");
+  options.timeout_seconds = timeout_seconds;
+  return Run("/bin/sh",
+             {"-c", limits + " && exec " + wrapper + " \"$0\" /B", InstalledBinary("quorv200")},
+             options);
+}
+
+TEST(MemoryOnABoard, AHugeFilesBbsIsReadWithinABoundedMemory) {
+  SKIP_IN_THE_SANITIZER_BUILD();
+  if (access("/usr/bin/time", X_OK) != 0)
+    GTEST_SKIP() << "/usr/bin/time (Debian package time) is not installed";
+  Board board;
+  board.PutFile("FILES/GAMES/NEW.ZIP");
+  board.SetAreaPath(0, "C:\\FILES\\GAMES");
+  // 1 GB, almost all of it a hole: an end-of-file mark, then NULs.
+  std::string listing = board.drive_c() + "/FILES/GAMES/FILES.BBS";
+  {
+    std::ofstream out(listing, std::ios::binary);
+    out.put('\x1a');
+    out.seekp((1L << 30) - 1);
+    out.put('\0');
+  }
+  std::string report = board.root() + "/time.txt";
+  RunResult run = RunLimited(board, "true", 120, "/usr/bin/time -v -o " + report);
+  // Lines of NULs are name lines: the key text fills, long before the end.
+  EXPECT_NE(run.output.find(ErrorNumberLine(14, "OPEN FILES.BBS")), std::string::npos)
+      << run.output << run.errors;
+  EXPECT_EQ(run.exit_status, 1);
+  std::smatch match;
+  std::string text = ReadFile(report);
+  static const std::regex resident("Maximum resident set size \\(kbytes\\): (\\d+)");
+  ASSERT_TRUE(std::regex_search(text, match, resident)) << text;
+  EXPECT_LT(std::stol(match[1]), kMaxResidentKilobytes) << text;
+}
+
+// Limits from too little to start at all up to plenty: wherever an
+// allocation fails, the run ends on a screen with exit 1.
+TEST(MemoryOnABoard, AFailedAllocationEndsOnAnErrorScreen) {
+  SKIP_IN_THE_SANITIZER_BUILD();
+  Board board;
+  for (int i = 0; i < 40; ++i) board.PutFile("FILES/GAMES/NEW" + std::to_string(i) + ".ZIP");
+  std::string listing = board.drive_c() + "/FILES/GAMES/FILES.BBS";
+  board.SetAreaPath(0, "C:\\FILES\\GAMES");
+  static const std::regex error_seven("Error Number 7 has occurred during the .* routine!");
+  int error_screens = 0, summaries_in_a_row = 0;
+  for (long kilobytes = 1024; kilobytes < 64 * 1024 && summaries_in_a_row < 8;
+       kilobytes += 32) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
+    WriteFile(listing, "");
+    RunResult run = RunLimited(board, "ulimit -v " + std::to_string(kilobytes));
+    ASSERT_FALSE(run.timed_out);
+    if (run.exit_status == 0) {
+      // Enough memory: the whole work, never a part of it passed over.
+      EXPECT_NE(run.output.find("File Areas Searched:   1\n# of New Files Found:  40\n"),
+                std::string::npos)
+          << run.output << run.errors;
+      ++summaries_in_a_row;
+      continue;
+    }
+    summaries_in_a_row = 0;
+    // Too little for the loader, or for the C++ runtime's own start before
+    // the program's first line: nothing of the program ran.
+    if (run.exit_status == 127 && run.output.empty()) continue;
+    if (run.signal == SIGABRT && run.output.empty() &&
+        run.errors == "terminate called without an active exception\n")
+      continue;
+    ASSERT_EQ(run.signal, 0) << run.output << run.errors;
+    ASSERT_EQ(run.exit_status, 1) << run.output << run.errors;
+    if (run.output.empty()) {
+      // Before the screen exists: one line on standard error.
+      EXPECT_EQ(run.errors, "quorv200: not enough memory to start\n");
+      continue;
+    }
+    EXPECT_TRUE(std::regex_search(run.output, error_seven)) << run.output << run.errors;
+    ++error_screens;
+  }
+  EXPECT_EQ(summaries_in_a_row, 8) << "the run never got enough memory";
+  EXPECT_GT(error_screens, 0) << "no limit made an allocation fail inside the run";
+}
+
+}  // namespace
+}  // namespace quorvell::testing
