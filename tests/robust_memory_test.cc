@@ -83,7 +83,7 @@ TEST(MemoryOnABoard, AFailedAllocationEndsOnAnErrorScreen) {
   board.SetAreaPath(0, "C:\\FILES\\GAMES");
   static const std::regex error_seven("Error Number 7 has occurred during the .* routine!");
   int error_screens = 0, summaries_in_a_row = 0;
-  for (long kilobytes = 1024; kilobytes < 64 * 1024 && summaries_in_a_row < 8;
+  for (long kilobytes = 1024; kilobytes < 256 * 1024 && summaries_in_a_row < 8;
        kilobytes += 32) {
     SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
     WriteFile(listing, "");

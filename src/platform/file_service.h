@@ -47,6 +47,7 @@ class FileService {
   virtual std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) = 0;
   // Removes the file (a link itself, never what it points to). True when it
   // is gone afterwards, also when there was none; false when it stays.
+  // Raises error 7 when it cannot tell for want of memory.
   virtual bool Remove(std::string_view dos_name) = 0;
 };
 

@@ -139,8 +139,12 @@ std::unique_ptr<OutputFile> HostFileService::OpenForAppending(std::string_view d
 
 bool HostFileService::Remove(std::string_view dos_name) {
   auto found = resolver_.File(dos_name, /*for_creation=*/false, /*follow_last_link=*/false);
-  if (auto* fault = std::get_if<DosFault>(&found))
+  if (auto* fault = std::get_if<DosFault>(&found)) {
+    // Short of memory is said as such, whatever the caller makes of a refusal.
+    if (fault->kind == DosFault::Kind::kCode && fault->code == kDosNotEnoughMemory)
+      Raise(ErrorNumberFor(*fault));
     return fault->kind == DosFault::Kind::kCode && fault->code == kDosFileNotFound;
+  }
   const HostEntry& entry = std::get<HostEntry>(found);
   return unlinkat(entry.folder.get(), entry.name.c_str(), 0) == 0 || errno == ENOENT;
 }
