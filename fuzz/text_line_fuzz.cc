@@ -72,6 +72,7 @@ class OneFileService : public quorvell::FileService {
   std::unique_ptr<quorvell::OutputFile> OpenForAppending(std::string_view) override {
     std::abort();
   }
+  bool Remove(std::string_view) override { std::abort(); }
 
  private:
   std::string bytes_;
