@@ -113,6 +113,18 @@ wait_for_text "bg-status=0" || fail "the batch run in the background did not fin
 pane_has "# of New Files Found:  1" || fail "no final screen text from the background run"
 files_bbs_is $'ALPHA.TXT    No description given at upload\r'
 
+# ---- Line mode holds findings for the end, as the full screen does --------
+stop_pane
+rm -rf "$WORK"/*
+mkdir "$WORK/empty"
+PANE_TERM=dumb start_pane "cd '$WORK/empty' && '$QUORV' /B; echo run-status=\$?; exec sleep 600"
+wait_for_text "run-status=0" || fail "lines: the run in an empty folder did not end"
+line_of() { tmux_cmd capture-pane -p -S - -t main | grep -nF -- "$1" | head -n 1 | cut -d: -f1; }
+summary_at="$(line_of "# of New Files Found:  0")"
+finding_at="$(line_of "quorv200: no area configuration file")"
+[[ -n "$summary_at" && -n "$finding_at" ]] && ((finding_at > summary_at)) ||
+  fail "lines: the finding (line ${finding_at:-none}) does not follow the summary (line ${summary_at:-none})"
+
 # ---- Manual mode through a pipe: drawn on the terminal, the text to the pipe -
 fresh_board ALPHA.TXT
 start_pane "$(board_run_command /M "" "| tee '$WORK/out'")"
