@@ -1,10 +1,13 @@
 // Memory on a real board: a huge FILES.BBS costs no more than a small one,
 // and an allocation that fails ends the run on an error screen, never in an
 // abort.
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 
@@ -31,8 +34,9 @@ bool SanitizedBuild() {
   GTEST_SKIP() << "memory limits are meaningless under the sanitizers (they reserve far " \
                   "more address space than any limit here); run in the normal build"
 
-// The program run by a shell that first applies `limits` (ulimit words).
-RunResult RunLimited(const Board& board, const std::string& limits, int timeout_seconds = 60,
+// /B run by a shell that first runs `setup` (a ulimit, an export), under
+// `wrapper` when one is given.
+RunResult RunLimited(const Board& board, const std::string& setup, int timeout_seconds = 60,
                      const std::string& wrapper = "") {
   RunOptions options;
   options.working_directory = board.system_dir();
@@ -41,8 +45,20 @@ RunResult RunLimited(const Board& board, const std::string& limits, int timeout_
   options.unset.push_back("COMSPEC");
   options.timeout_seconds = timeout_seconds;
   return Run("/bin/sh",
-             {"-c", limits + " && exec " + wrapper + " \"$0\" /B", InstalledBinary("quorv200")},
+             {"-c", setup + " && exec " + wrapper + " \"$0\" /B", InstalledBinary("quorv200")},
              options);
+}
+
+// The peak resident memory that /usr/bin/time -v reported in `report`.
+long PeakKilobytes(const std::string& report) {
+  std::smatch match;
+  std::string text = ReadFile(report);
+  static const std::regex resident("Maximum resident set size \\(kbytes\\): (\\d+)");
+  if (!std::regex_search(text, match, resident)) {
+    ADD_FAILURE() << "no peak in the report:\n" << text;
+    return -1;
+  }
+  return std::stol(match[1]);
 }
 
 TEST(MemoryOnABoard, AHugeFilesBbsIsReadWithinABoundedMemory) {
@@ -66,11 +82,35 @@ TEST(MemoryOnABoard, AHugeFilesBbsIsReadWithinABoundedMemory) {
   EXPECT_NE(run.output.find(ErrorNumberLine(14, "OPEN FILES.BBS")), std::string::npos)
       << run.output << run.errors;
   EXPECT_EQ(run.exit_status, 1);
-  std::smatch match;
-  std::string text = ReadFile(report);
-  static const std::regex resident("Maximum resident set size \\(kbytes\\): (\\d+)");
-  ASSERT_TRUE(std::regex_search(text, match, resident)) << text;
-  EXPECT_LT(std::stol(match[1]), kMaxResidentKilobytes) << text;
+  EXPECT_LT(PeakKilobytes(report), kMaxResidentKilobytes);
+}
+
+// 100,000 files in one area, all new: listed by the program itself and by
+// doscmd (the report of /usr/bin/time covers the interpreter too).
+TEST(MemoryOnABoard, AFolderOfAHundredThousandFilesStaysBounded) {
+  SKIP_IN_THE_SANITIZER_BUILD();
+  if (access("/usr/bin/time", X_OK) != 0)
+    GTEST_SKIP() << "/usr/bin/time (Debian package time) is not installed";
+  Board board;
+  std::string folder = board.Folder("AREA");
+  for (int i = 0; i < 100000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/F%07d.ZIP", i);
+    int fd = open((folder + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << name;
+    close(fd);
+  }
+  board.SetAreaPath(0, "C:\\AREA");
+  for (const std::string& comspec : {std::string(), InstalledBinary("doscmd")}) {
+    SCOPED_TRACE(comspec.empty() ? "the built-in listing" : comspec);
+    WriteFile(folder + "/FILES.BBS", "");
+    std::string report = board.root() + "/time.txt";
+    std::string setup = comspec.empty() ? "true" : "export COMSPEC=" + comspec;
+    RunResult run = RunLimited(board, setup, 300, "/usr/bin/time -v -o " + report);
+    EXPECT_NE(run.output.find("# of New Files Found:  100000\n"), std::string::npos)
+        << run.output << run.errors;
+    EXPECT_LT(PeakKilobytes(report), kMaxResidentKilobytes);
+  }
 }
 
 // Limits from too little to start at all up to plenty: wherever an

@@ -2,6 +2,7 @@
 // command, "/C dir [PATH] > FILE", and resolves names as the program does.
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,14 @@ int main(int argc, char** argv) {
                            quorvell::HostCurrentDirectory());
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
-  quorvell::DirOutcome outcome = quorvell::RunDirCommand(arguments, names);
+  quorvell::DirOutcome outcome;
+  try {
+    outcome = quorvell::RunDirCommand(arguments, names);
+  } catch (const std::bad_alloc&) {
+    // A listing it cannot finish is one the program never takes as whole.
+    std::fputs("Insufficient memory\n", stderr);
+    return 1;
+  }
   std::string_view message = quorvell::ScreenMessage(outcome);
   if (!message.empty()) {
     std::FILE* screen = quorvell::IsWriteFailure(outcome) ? stderr : stdout;
