@@ -20,6 +20,32 @@ TEST(Diagnostics, AnAreaOnADriveThatIsNotMapped) {
             "QUORVELL_DRIVE_D to its host folder\n");
 }
 
+TEST(Diagnostics, ACommandInterpreterThatDoesNotExist) {
+  Board board;
+  board.SetAreaPath(0, "C:\\FILES");
+  board.PutFile("FILES/FILES.BBS", "");
+  const std::string missing = board.root() + "/COMMAND.COM";
+  struct Case {
+    std::string comspec;
+    std::string diagnostic;
+  } cases[] = {
+      {missing, "quorv200: area 0: COMSPEC " + missing +
+                    ": no such command interpreter: set COMSPEC to the interpreter's path, or "
+                    "unset it\n"},
+      {"  E:\\DOS\\COMMAND.COM",
+       "quorv200: area 0: COMSPEC E:\\DOS\\COMMAND.COM: drive E: is not mapped: set "
+       "QUORVELL_DRIVE_E to its host folder\n"},
+  };
+  for (const auto& c : cases) {
+    RunOptions options;
+    options.environment["COMSPEC"] = c.comspec;
+    RunResult run = board.RunQuorv({"/B"}, options);
+    EXPECT_EQ(run.exit_status, 1) << c.comspec;
+    EXPECT_EQ(run.output, CantFindScreen("")) << c.comspec;
+    EXPECT_EQ(run.errors, c.diagnostic);
+  }
+}
+
 TEST(Diagnostics, AFolderWithoutAreaConfigurationFiles) {
   Board board;
   RunResult run = board.RunQuorv({"/B"});

@@ -54,12 +54,17 @@ Finding UnmappedDriveFinding(char drive) {
           "set QUORVELL_DRIVE_" + letter + " to its host folder"};
 }
 
+Finding InterpreterNotFoundFinding() {
+  return {"comspec", "no such command interpreter",
+          "set COMSPEC to the interpreter's path, or unset it"};
+}
+
 std::string FindingText(const Finding& finding) {
   return finding.todo.empty() ? finding.what : finding.what + ": " + finding.todo;
 }
 
 std::string AreaDiagnostic(int area_index, std::string_view file, const Finding& finding) {
-  return "area " + Number(area_index) + ": " + UpperCase(file) + ": " + FindingText(finding);
+  return "area " + Number(area_index) + ": " + std::string(file) + ": " + FindingText(finding);
 }
 
 }  // namespace quorvell

@@ -25,6 +25,9 @@ Finding KeysOverflowFinding(long line_number, long name_lines);
 
 Finding UnmappedDriveFinding(char drive);
 
+// The program COMSPEC names could not be found.
+Finding InterpreterNotFoundFinding();
+
 // "what: todo", or "what" alone.
 std::string FindingText(const Finding& finding);
 

@@ -9,6 +9,7 @@
 #include "listing/listing_findings.h"
 #include "listing/listing_lines.h"
 #include "listing/whole_listing.h"
+#include "platform/comspec.h"
 #include "platform/drive_letters.h"
 #include "run/run_state.h"
 
@@ -20,7 +21,7 @@ constexpr int kListingHeaderLines = 4;
 
 void ReadListingKeys(RunState& run) {
   Channels& channels = run.channels;
-  Text name = FilesBbsName(run.area_path);
+  Text name = UpperCase(FilesBbsName(run.area_path));
   channels.OpenForReading(kFilesBbsChannel, name, LineEnds::kListing);
   run.listing_keys.Clear();
   long line_number = 0, name_lines = 0;
@@ -51,11 +52,24 @@ void MaintainArea(RunState& run) {
   // The run goes on to its "Can't find" screen, which does not say why.
   if (auto drive = DriveLetterOf(run.area_path); drive && !IsDriveMapped(run.environment, *drive))
     run.diagnostics.Report(
-        AreaDiagnostic(run.area_index, FilesBbsName(run.area_path), UnmappedDriveFinding(*drive)));
+        AreaDiagnostic(run.area_index, UpperCase(FilesBbsName(run.area_path)), UnmappedDriveFinding(*drive)));
 
   run.routine_name = stage::kCreateNewFile;
-  ListAreaFolder(run.interpreter, run.built_in_interpreter, run.files, run.environment,
-                 run.area_path);
+  try {
+    ListAreaFolder(run.interpreter, run.built_in_interpreter, run.files, run.environment,
+                   run.area_path);
+  } catch (const Failure& failure) {
+    // Its "Can't find" screen names no file at all.
+    std::optional<std::string> program = ComspecProgram(run.environment);
+    if (failure.number() == kFileNotFound && program) {
+      auto drive = DriveLetterOf(*program);
+      run.diagnostics.Report(AreaDiagnostic(run.area_index, "COMSPEC " + *program,
+                                            drive && !IsDriveMapped(run.environment, *drive)
+                                                ? UnmappedDriveFinding(*drive)
+                                                : InterpreterNotFoundFinding()));
+    }
+    throw;
+  }
 
   run.opened_file_name = FilesBbsName(run.area_path);
   run.routine_name = stage::kOpenFilesBbs;
