@@ -8,19 +8,31 @@
 
 namespace quorvell {
 
+Text CantFindLine(std::string_view opened_file_name) {
+  return "Can't find " + UpperCase(opened_file_name);
+}
+
+Text ErrorNumberLine(int error, std::string_view routine_name) {
+  return "Error Number" + NumberText(error) + " has occurred during the " +
+         Text(routine_name) + " routine!";
+}
+
+Text ErrorScreenLine(const RunState& run, int error) {
+  return error == kFileNotFound ? CantFindLine(run.opened_file_name)
+                                : ErrorNumberLine(error, run.routine_name);
+}
+
 void GeneralHandler(RunState& run, int error) {
   LogErrorScreen(run, error);
   Screen& screen = run.screen;
   screen.CursorTo(0);
   ShowBanner(screen);
   if (error == kFileNotFound) {
-    screen.ShowText("Can't find ");
-    screen.ShowText(UpperCase(run.opened_file_name) + "\r\n");
+    screen.ShowText(CantFindLine(run.opened_file_name) + "\r\n");
     ShowTextRun(screen, kHelpPointerRun, kHelpPointerRunLength);
   } else {
     ShowTextRun(screen, kErrorHeadRun, kErrorHeadRunLength);
-    screen.ShowText("Error Number" + NumberText(error) + " has occurred during the " +
-                    run.routine_name + " routine!\r\n");
+    screen.ShowText(ErrorNumberLine(error, run.routine_name) + "\r\n");
     ShowTextRun(screen, kErrorTailRun, kErrorTailRunLength);
   }
   screen.Locate(8, 1);

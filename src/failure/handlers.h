@@ -4,10 +4,20 @@
 #include <utility>
 
 #include "failure/failure.h"
+#include "platform/text.h"
 
 namespace quorvell {
 
 struct RunState;
+
+// The line of the "Can't find" screen: "Can't find " + the upper-cased name.
+Text CantFindLine(std::string_view opened_file_name);
+
+// "Error Number 5 has occurred during the CREATE FILEDIR$ routine!"
+Text ErrorNumberLine(int error, std::string_view routine_name);
+
+// The line that names the failure on the screen the general handler shows.
+Text ErrorScreenLine(const RunState& run, int error);
 
 // The "Can't find" screen for error 53, the error-number screen otherwise;
 // ends the run.
