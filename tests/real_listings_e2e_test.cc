@@ -22,7 +22,7 @@ struct DocsArea {
   explicit DocsArea(const std::string& listing) {
     board.SetAreaPath(0, "C:\\DOCS");
     board.PutFile("DOCS/FILES.BBS", listing);
-    for (const std::string& name : ListedNames(RealListing(kDocs))) board.PutFile("DOCS/" + name);
+    for (const std::string& name : ListedFiles(RealListing(kDocs))) board.PutFile("DOCS/" + name);
     for (const std::string& name : kUnlisted) board.PutFile("DOCS/" + name);
   }
   std::string files_bbs() const { return ReadFile(board.drive_c() + "/DOCS/FILES.BBS"); }

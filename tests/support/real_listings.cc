@@ -32,6 +32,13 @@ std::vector<std::string> ListedNames(std::string_view bytes) {
   return names;
 }
 
+std::vector<std::string> ListedFiles(std::string_view bytes) {
+  std::vector<std::string> files;
+  for (std::string& name : ListedNames(bytes))
+    if (Upper(name) != "FILES.BBS") files.push_back(std::move(name));
+  return files;
+}
+
 std::string WithCrLf(std::string_view bytes) {
   std::string text;
   for (const std::string& line : SplitLines(bytes)) text += line + "\r\n";

@@ -18,6 +18,10 @@ std::vector<std::string> SplitLines(std::string_view bytes);
 // as the listing spells it.
 std::vector<std::string> ListedNames(std::string_view bytes);
 
+// The names a folder holding the listing would hold: those it lists, but for
+// its own name, which it lists too.
+std::vector<std::string> ListedFiles(std::string_view bytes);
+
 // The listing with every line ended by CR LF.
 std::string WithCrLf(std::string_view bytes);
 
