@@ -75,7 +75,9 @@ if [[ -x $work/root/usr/bin/quorvell-check ]]; then
   (cd "$work/reference/bbs" && QUORVELL_DRIVE_C=$work/reference/c \
      "$work/root/usr/bin/quorvell-check" >"$work/check.txt" 2>&1)
   status=$?
-  [[ $status == 0 ]] || fail "quorvell-check after the run exits $status: $(cat "$work/check.txt")"
+  # The sample keeps a file DOS cannot see, a finding: 1, but nothing to add.
+  [[ $status == 1 ]] && grep -q ': [0-9]* findings\?, 0 files a /B run would add$' "$work/check.txt" ||
+    fail "quorvell-check after the run exits $status: $(cat "$work/check.txt")"
 fi
 
 # Lintian, on the normal build's package (a sanitizer build's binaries are

@@ -231,4 +231,12 @@ std::string OnPath(const std::string& program) {
   return {};
 }
 
+RunResult Board::RunCheck(RunOptions options) const {
+  if (options.working_directory.empty()) options.working_directory = system_dir();
+  options.environment.emplace("QUORVELL_DRIVE_C", drive_c());
+  options.environment.emplace("TZ", "UTC");
+  if (!options.environment.count("COMSPEC")) options.unset.push_back("COMSPEC");
+  return Run(InstalledBinary("quorvell-check"), {}, options);
+}
+
 }  // namespace quorvell::testing

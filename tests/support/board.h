@@ -94,6 +94,8 @@ class Board {
   // and COMSPEC unset (so the program lists the folders itself).
   RunResult RunQuorv(const std::vector<std::string>& arguments,
                      RunOptions options = {}) const;
+  // quorvell-check, the same way.
+  RunResult RunCheck(RunOptions options = {}) const;
 
  private:
   TempDir dir_;

@@ -1,0 +1,204 @@
+#include "check/area_check.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "area/area_config.h"
+#include "doscmd/dir_listing.h"
+#include "failure/handlers.h"
+#include "failure/stages.h"
+#include "listing/dir_line.h"
+#include "listing/listing_keys.h"
+#include "listing/maintain_area.h"
+#include "platform/drive_letters.h"
+#include "platform/folder_names.h"
+#include "platform/resolver.h"
+#include "platform/text_reader.h"
+
+namespace quorvell {
+
+namespace {
+
+constexpr int kListingHeaderLines = 4;
+
+// A name as a listing line or a name key gives it: upper case, without a
+// trailing full stop ("README" for "README."); nullopt for no DOS name.
+std::optional<std::string> DosNameOf(std::string_view word) {
+  std::string name = UpperCase(word);
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  if (!IsDosShortName(name)) return std::nullopt;
+  return name;
+}
+
+std::string NameOfKey(std::string_view key) {
+  std::string_view name = key.substr(0, key.find_last_not_of(' ') + 1);
+  if (name.ends_with('.')) name.remove_suffix(1);
+  return std::string(name);
+}
+
+struct ListedLine {
+  long number;
+  std::string first_columns;  // as the line has them
+};
+
+struct ListingView {
+  std::map<std::string, std::vector<ListedLine>> lines_by_name;
+  ListingShape shape;
+};
+
+// The area's FILES.BBS read again, the way the run reads it for its keys,
+// keeping which line lists which name; nullopt when it cannot be read.
+std::optional<ListingView> ReadListingView(FileService& board, const Text& area_path) {
+  try {
+    Channels channels(board);
+    channels.OpenForReading(kFilesBbsChannel, FilesBbsName(area_path), LineEnds::kListing);
+    ListingView view;
+    view.shape =
+        ReadListingLines(channels, kFilesBbsChannel, [&](long number, std::string_view line) {
+          if (auto name = DosNameOf(line.substr(0, line.find(' '))))
+            view.lines_by_name[*name].push_back({number, Text(line.substr(0, kNameKeyLength))});
+        });
+    return view;
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+// The names of the file entries of a DIR listing.
+std::set<std::string> NamesInListing(const std::string& text) {
+  std::set<std::string> names;
+  TextReader reader(InputFileOf(text));
+  for (int i = 0; i < kListingHeaderLines && !reader.AtEnd(); ++i) reader.ReadLine();
+  while (!reader.AtEnd()) {
+    Text line = reader.ReadLine();
+    try {
+      if (std::optional<Text> key = NameKeyOfDirLine(line)) names.insert(NameOfKey(*key));
+    } catch (const Failure&) {
+    }
+  }
+  return names;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// One file a /B run would append. `entry` is what it would write, the
+// description included: a description of the file's own shows here.
+Finding NewFileFinding(const std::string& entry, const ListingView* view) {
+  std::string key = entry.substr(0, std::min(entry.size(), kNameKeyLength));
+  std::string name = NameOfKey(key);
+  if (view) {
+    auto listed = view->lines_by_name.find(name);
+    if (listed != view->lines_by_name.end()) {
+      const ListedLine& line = listed->second.front();
+      return {"new",
+              name + ", listed in line " + std::to_string(line.number) + " as " +
+                  Quoted(line.first_columns) + ", which is not its key " + Quoted(key),
+              ""};
+    }
+  }
+  return {"new", name + ", not listed", ""};
+}
+
+// Names listed whose files are gone, and names listed more than once, in the
+// order of their first lines.
+std::vector<Finding> ListedNameFindings(const ListingView& view,
+                                        const std::set<std::string>* in_folder) {
+  std::vector<std::pair<long, Finding>> found;
+  for (const auto& [name, lines] : view.lines_by_name) {
+    long first = lines.front().number;
+    if (in_folder && !in_folder->contains(name))
+      found.push_back({first, {"gone", name + ", listed in line " + std::to_string(first) +
+                                           ", is not in the folder", ""}});
+    if (lines.size() > 1) {
+      std::string numbers;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) numbers += i + 1 == lines.size() ? " and " : ", ";
+        numbers += std::to_string(lines[i].number);
+      }
+      found.push_back({first, {"twice", name + ", listed in lines " + numbers, ""}});
+    }
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Finding> findings;
+  for (auto& [line, finding] : found) findings.push_back(std::move(finding));
+  return findings;
+}
+
+// Host files DOS programs cannot see: names that are no DOS names, and all
+// but the first in byte order of names equal but for case.
+std::vector<Finding> HiddenFileFindings(const DosNames& names, const Text& area_path) {
+  auto place = HostResolver(names).Folder(area_path);
+  if (!std::holds_alternative<HostFolderPlace>(place)) return {};
+  std::optional<std::vector<std::string>> entries =
+      HostFolderNames(std::get<HostFolderPlace>(place).fd.get());
+  if (!entries) return {};
+  std::sort(entries->begin(), entries->end());
+  std::vector<Finding> findings;
+  std::map<std::string, std::string> seen;  // upper case -> the name DOS sees
+  for (const std::string& entry : *entries) {
+    if (!IsDosShortName(entry)) {
+      findings.push_back(
+          {"not-dos", Quoted(entry) + " is no DOS name, so DOS programs do not see it", ""});
+      continue;
+    }
+    auto [first, added] = seen.try_emplace(UpperCase(entry), entry);
+    if (!added)
+      findings.push_back({"not-dos",
+                          Quoted(entry) + " differs from " + Quoted(first->second) +
+                              " only in case, so DOS programs see only the one",
+                          ""});
+  }
+  return findings;
+}
+
+}  // namespace
+
+Finding StopFinding(const RunState& run, int error) {
+  return {"stop", "a /B run stops here with " + Quoted(ErrorScreenLine(run, error)), ""};
+}
+
+void CheckArea(RunState& run, CheckTools& tools, AreaReport& report) {
+  tools.files.ClearAppended();
+  tools.files.ClearListing();
+  std::optional<Finding> stop;
+  int error = 0;
+  try {
+    MaintainArea(run);
+  } catch (const Failure& failure) {
+    error = failure.number();
+    stop = StopFinding(run, error);
+  }
+  run.channels.CloseAll();
+
+  // The path as the run used it, without its trailing backslash.
+  const Text& path = run.area_path;
+  auto drive = DriveLetterOf(path);
+  bool unmapped = drive && !IsDriveMapped(run.environment, *drive);
+  if (unmapped) report.findings.push_back(UnmappedDriveFinding(*drive));
+  if (stop && error == kFileNotFound && run.routine_name == stage::kOpenFilesBbs && !unmapped)
+    stop = Finding{"missing", "there is no FILES.BBS, so " + stop->what, "create it, empty"};
+  if (stop) report.findings.push_back(*stop);
+
+  std::optional<ListingView> view = ReadListingView(tools.board, path);
+  for (const std::string& entry : tools.files.appended())
+    report.findings.push_back(NewFileFinding(entry, view ? &*view : nullptr));
+  report.files_to_add = static_cast<long>(tools.files.appended().size());
+  if (view) {
+    // Only a folder that was listed tells which listed files are gone.
+    std::optional<std::set<std::string>> in_folder;
+    if (tools.listing.listed() && tools.files.listing())
+      in_folder = NamesInListing(*tools.files.listing());
+    for (Finding& finding : ListedNameFindings(*view, in_folder ? &*in_folder : nullptr))
+      report.findings.push_back(std::move(finding));
+    for (Finding& finding : ShapeFindings(view->shape))
+      report.findings.push_back(std::move(finding));
+    if (view->shape.unended_last_line)
+      report.findings.push_back({"unended", "the last line has no line end", ""});
+  }
+  for (Finding& finding : HiddenFileFindings(tools.names, path))
+    report.findings.push_back(std::move(finding));
+}
+
+}  // namespace quorvell

@@ -1,0 +1,39 @@
+// What a board check finds in one area with a path: what a /B run would
+// append there and why, and what is wrong with the listing and the folder.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "check/dry_run_files.h"
+#include "check/in_process_listing.h"
+#include "listing/listing_findings.h"
+#include "platform/dos_names.h"
+#include "run/run_state.h"
+
+namespace quorvell {
+
+struct AreaReport {
+  int area_index = 0;
+  std::optional<Text> area_path;  // nullopt when the record could not be read
+  std::vector<Finding> findings;
+  long files_to_add = 0;
+};
+
+// What the check needs besides the run's state: its in-memory files, its
+// in-process listing, the board's own files and the names.
+struct CheckTools {
+  DryRunFiles& files;
+  InProcessListing& listing;
+  FileService& board;
+  const DosNames& names;
+};
+
+// Runs the area's maintenance as a /B run would, on the check's files, with
+// run.area_path read from the area's record, and reports what it met.
+void CheckArea(RunState& run, CheckTools& tools, AreaReport& report);
+
+// What a /B run shows where it stops, as a finding.
+Finding StopFinding(const RunState& run, int error);
+
+}  // namespace quorvell

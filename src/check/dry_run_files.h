@@ -1,0 +1,39 @@
+// The file services of a board check: reads go to the board, while the
+// interpreter's listing and every line a run would append stay in memory,
+// so that a check changes nothing anywhere.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/file_service.h"
+
+namespace quorvell {
+
+class DryRunFiles : public FileService {
+ public:
+  explicit DryRunFiles(FileService& board) : board_(board) {}
+
+  // "~~~~~~~~.~~~" is the listing last set here; error 53 before any.
+  std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
+  // Never opens the file for writing: its content is read for the tail
+  // mend, and what is written is kept in appended().
+  std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
+  // Removes nothing on the board; the listing file is the one held here.
+  bool Remove(std::string_view dos_name) override;
+
+  void SetListing(std::string text) { listing_ = std::move(text); }
+  void ClearListing() { listing_.reset(); }
+  const std::optional<std::string>& listing() const { return listing_; }
+  // Each write a run would make, without the line end added before the
+  // first one; a write is one whole entry.
+  const std::vector<std::string>& appended() const { return appended_; }
+  void ClearAppended() { appended_.clear(); }
+
+ private:
+  FileService& board_;
+  std::optional<std::string> listing_;
+  std::vector<std::string> appended_;
+};
+
+}  // namespace quorvell

@@ -1,0 +1,16 @@
+// The names in a host folder as the host spells them, for telling which of
+// them DOS programs cannot see.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvell {
+
+// Every entry of the folder open on `folder_fd` (an O_PATH descriptor will
+// do) but "." and "..", in no particular order; nullopt when it cannot be
+// read.
+std::optional<std::vector<std::string>> HostFolderNames(int folder_fd);
+
+}  // namespace quorvell
