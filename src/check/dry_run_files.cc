@@ -1,5 +1,8 @@
 #include "check/dry_run_files.h"
 
+#include <cstdio>
+#include <algorithm>
+
 #include "failure/failure.h"
 #include "listing/list_area_folder.h"
 #include "platform/text_reader.h"
@@ -8,22 +11,46 @@ namespace quorvell {
 
 namespace {
 
-std::string ReadWhole(InputFile& file) {
-  std::string bytes;
-  char buffer[65536];
-  while (std::size_t got = file.Read(buffer, sizeof buffer)) bytes.append(buffer, got);
-  return bytes;
+// Reads up to `size` bytes; fewer only at the end.
+std::size_t ReadFully(InputFile& file, char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    std::size_t got = file.Read(buffer + done, size - done);
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
 }
 
+// Skips `count` bytes of a file that cannot seek.
+void SkipBytes(InputFile& file, std::uint64_t count) {
+  char buffer[65536];
+  while (count > 0) {
+    std::size_t got = file.Read(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(count, sizeof buffer)));
+    if (got == 0) return;
+    count -= got;
+  }
+}
+
+// A file opened for appending that is only ever read: each look at its
+// tail opens it for reading, and what is written is kept aside.
 class HeldOutput : public OutputFile {
  public:
   HeldOutput(FileService& board, std::string name, std::vector<std::string>& appended)
       : board_(board), name_(std::move(name)), appended_(appended) {}
 
-  std::uint64_t Size() override { return Content().size(); }
-  std::string ReadFrom(std::uint64_t offset) override {
-    const std::string& content = Content();
-    return offset >= content.size() ? std::string() : content.substr(offset);
+  std::uint64_t Size() override {
+    std::unique_ptr<InputFile> file = board_.OpenForReading(name_);
+    if (auto end = file->Seek(0, SEEK_END)) return *end;
+    std::uint64_t size = 0;
+    char buffer[65536];
+    while (std::size_t got = file->Read(buffer, sizeof buffer)) size += got;
+    return size;
+  }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    std::unique_ptr<InputFile> file = board_.OpenForReading(name_);
+    if (!file->Seek(static_cast<std::int64_t>(offset), SEEK_SET)) SkipBytes(*file, offset);
+    return ReadFully(*file, buffer, size);
   }
   std::optional<DosFault> Write(std::string_view bytes) override {
     if (appended_.size() == written_before_ && bytes.starts_with("\r\n")) bytes.remove_prefix(2);
@@ -33,16 +60,10 @@ class HeldOutput : public OutputFile {
   void TruncateTo(std::uint64_t) override {}
 
  private:
-  const std::string& Content() {
-    if (!content_) content_ = ReadWhole(*board_.OpenForReading(name_));
-    return *content_;
-  }
-
   FileService& board_;
   std::string name_;
   std::vector<std::string>& appended_;
   std::size_t written_before_ = appended_.size();
-  std::optional<std::string> content_;
 };
 
 }  // namespace
