@@ -125,6 +125,31 @@ TEST_F(DoscmdEndToEnd, ListsAFolderBelowADriveRoot) {
   EXPECT_EQ(lines.back().substr(9, 3), " Fi");
 }
 
+TEST_F(DoscmdEndToEnd, ALargeFolderListsEveryEntryWithItsOwnSizeAndStamp) {
+  // Enough entries to be looked up on several threads, each of its own size
+  // and minute, so that any entry given another's look-up shows.
+  MakeFolders(drive_c() + "/BIG");
+  std::string want;
+  for (int i = 0; i < 1000; ++i) {
+    char name[16], line[48];
+    std::snprintf(name, sizeof name, "F%04d.DAT", i);
+    Put(std::string("BIG/") + name, std::string(static_cast<std::size_t>(i), 'x'),
+        Utc(1994, 1, 5, i / 60 % 24, i % 60));
+    int hour = i / 60 % 24;
+    std::snprintf(line, sizeof line, "F%04d    DAT %8d   1-05-94  %2d:%02d%c\r\n", i, i,
+                  hour % 12 == 0 ? 12 : hour % 12, i % 60, hour < 12 ? 'a' : 'p');
+    want += line;
+  }
+  SetModified(drive_c() + "/BIG", Utc(1994, 1, 5, 15, 4));
+  std::string listing = Listing("C:\\BIG");
+  auto lines = LinesOf(listing);
+  ASSERT_EQ(lines.size(), 4u + 2u + 1000u + 1u);
+  std::string entries;
+  for (std::size_t i = 6; i + 1 < lines.size(); ++i) entries += lines[i] + "\r\n";
+  EXPECT_EQ(entries, want);
+  EXPECT_EQ(lines.back().substr(0, 18), "     1002 File(s) ");
+}
+
 TEST_F(DoscmdEndToEnd, NamesAreResolvedBlindToCaseAndShownInDosForm) {
   for (const char* path : {"c:/files", "C:\\Files\\", "c:\\\\FILES//", "C:\\FILES\\GAMES\\..",
                            "C:\\..\\..\\FILES", "C:FILES", "..\\c\\files"}) {

@@ -1,7 +1,7 @@
 #include "doscmd/dir_listing.h"
 
 #include <algorithm>
-#include <map>
+#include <cstring>
 #include <utility>
 
 #include "platform/text.h"
@@ -28,10 +28,9 @@ std::pair<std::string_view, std::string_view> SplitName(std::string_view name) {
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-std::string PaddedRight(std::string_view text, std::size_t width) {
-  std::string padded(text);
-  if (padded.size() < width) padded.append(width - padded.size(), ' ');
-  return padded;
+void AppendPadded(std::string& line, std::string_view text, std::size_t width) {
+  line.append(text);
+  if (text.size() < width) line.append(width - text.size(), ' ');
 }
 
 // Writes `value` right-aligned in `width` columns ending just before `end`,
@@ -63,13 +62,48 @@ void PutStamp(std::string& line, const DosStamp& stamp) {
   line.append(text, sizeof text);
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) {
-    text += line;
-    text += kLineEnd;
+// A visible entry's place in the listing: the upper-case base padded with
+// NULs to 8, then the extension to 3, so that comparing keys byte by byte
+// orders by base, then extension.
+struct SortKey {
+  char bytes[11] = {};
+  const DirEntry* entry = nullptr;
+};
+
+SortKey SortKeyOf(const DirEntry& entry) {
+  SortKey key;
+  key.entry = &entry;
+  auto [base, extension] = SplitName(entry.name);
+  for (std::size_t i = 0; i < base.size(); ++i) key.bytes[i] = UpperCase(base[i]);
+  for (std::size_t i = 0; i < extension.size(); ++i) key.bytes[8 + i] = UpperCase(extension[i]);
+  return key;
+}
+
+void AppendLine(std::string& text, std::string_view line) {
+  text.append(line);
+  text.append(kLineEnd);
+}
+
+void AppendHeader(std::string& text, char drive, std::string_view dos_form) {
+  for (const std::string& line : HeaderLines(drive, dos_form)) AppendLine(text, line);
+}
+
+// The 39-column line of one entry whose name is already in DOS form, and its
+// line end.
+void AppendEntryLine(std::string& text, const DirEntry& entry) {
+  auto [base, extension] = SplitName(entry.name);
+  AppendPadded(text, base, 8);
+  text += ' ';
+  AppendPadded(text, extension, 3);
+  if (entry.is_folder) {
+    text += " <DIR>   ";
+  } else {
+    char size[24];
+    char* end = size + sizeof size;
+    text.append(PutNumber(end, entry.size, 9, ' '), end);
   }
-  return text;
+  text += "  ";
+  PutStamp(text, entry.stamp);
 }
 
 }  // namespace
@@ -84,40 +118,30 @@ bool IsDosShortName(std::string_view host_name) {
 }
 
 std::vector<DirEntry> VisibleEntries(const std::vector<DirEntry>& host_entries) {
-  // Keyed by (base, extension) in DOS form, which is also the listing order.
-  std::map<std::pair<std::string, std::string>, const DirEntry*> chosen;
-  for (const auto& entry : host_entries) {
-    if (!IsDosShortName(entry.name)) continue;
-    auto [base, extension] = SplitName(entry.name);
-    auto key = std::make_pair(UpperCase(base), UpperCase(extension));
-    auto [it, added] = chosen.try_emplace(std::move(key), &entry);
-    // The name layer opens the first case variant in byte order; show that one.
-    if (!added && entry.name < it->second->name) it->second = &entry;
-  }
+  std::vector<SortKey> keys;
+  keys.reserve(host_entries.size());
+  for (const auto& entry : host_entries)
+    if (IsDosShortName(entry.name)) keys.push_back(SortKeyOf(entry));
+  // Among names equal but for case, the name layer opens the first in byte
+  // order; that one is shown.
+  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    int order = std::memcmp(a.bytes, b.bytes, sizeof a.bytes);
+    return order != 0 ? order < 0 : a.entry->name < b.entry->name;
+  });
   std::vector<DirEntry> visible;
-  visible.reserve(chosen.size());
-  for (const auto& [key, entry] : chosen) {
-    DirEntry shown = *entry;
-    shown.name = UpperCase(entry->name);
-    visible.push_back(std::move(shown));
+  visible.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0 && std::memcmp(keys[i].bytes, keys[i - 1].bytes, sizeof keys[i].bytes) == 0)
+      continue;
+    visible.push_back(*keys[i].entry);
+    for (char& c : visible.back().name) c = UpperCase(c);
   }
   return visible;
 }
 
 std::string EntryLine(const DirEntry& entry) {
-  auto [base, extension] = SplitName(entry.name);
-  std::string line = PaddedRight(base, 8);
-  line += ' ';
-  line += PaddedRight(extension, 3);
-  if (entry.is_folder) {
-    line += " <DIR>   ";
-  } else {
-    char size[24];
-    char* end = size + sizeof size;
-    line.append(PutNumber(end, entry.size, 9, ' '), end);
-  }
-  line += "  ";
-  PutStamp(line, entry.stamp);
+  std::string line;
+  AppendEntryLine(line, entry);
   return line;
 }
 
@@ -137,31 +161,44 @@ std::vector<std::string> HeaderLines(char drive, std::string_view dos_form) {
 }
 
 std::string ListingText(const FolderListing& listing) {
-  std::vector<std::string> lines = HeaderLines(listing.drive, listing.dos_form);
+  std::vector<DirEntry> visible = VisibleEntries(listing.host_entries);
+  // The whole listing in one buffer, written with one write.
+  std::string text;
+  text.reserve(128 + listing.dos_form.size() +
+               (visible.size() + 3) * (kEntryLineWidth + kLineEnd.size()));
+  AppendHeader(text, listing.drive, listing.dos_form);
   std::uint64_t count = 0;
   if (!listing.at_drive_root) {
     DirEntry self = listing.self, parent = listing.parent;
     self.name.assign(1, '.');
     parent.name.assign(2, '.');
     self.is_folder = parent.is_folder = true;
-    lines.push_back(EntryLine(self));
-    lines.push_back(EntryLine(parent));
+    AppendEntryLine(text, self);
+    text.append(kLineEnd);
+    AppendEntryLine(text, parent);
+    text.append(kLineEnd);
     count += 2;
   }
-  for (const auto& entry : VisibleEntries(listing.host_entries)) {
-    lines.push_back(EntryLine(entry));
+  for (const auto& entry : visible) {
+    AppendEntryLine(text, entry);
+    text.append(kLineEnd);
     ++count;
   }
-  lines.push_back(SummaryLine(count, listing.free_bytes));
-  return Lines(lines);
+  AppendLine(text, SummaryLine(count, listing.free_bytes));
+  return text;
 }
 
 std::string NotFoundText(char drive, std::string_view dos_form) {
-  std::vector<std::string> lines = HeaderLines(drive, dos_form);
-  lines.emplace_back(message::kFileNotFound);
-  return Lines(lines);
+  std::string text;
+  AppendHeader(text, drive, dos_form);
+  AppendLine(text, message::kFileNotFound);
+  return text;
 }
 
-std::string InvalidDriveText() { return Lines({std::string(message::kInvalidDrive)}); }
+std::string InvalidDriveText() {
+  std::string text;
+  AppendLine(text, message::kInvalidDrive);
+  return text;
+}
 
 }  // namespace quorvell

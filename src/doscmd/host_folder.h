@@ -2,6 +2,7 @@
 // local-time stamps, the stamps of itself and its parent, the free space.
 #pragma once
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -24,8 +25,12 @@ using LinkFilter = std::function<bool(int folder, const std::string& name)>;
 
 // The folder `folder_fd` (any descriptor of it, O_PATH will do), or nullopt
 // when it cannot be read. Links count as what they lead to, and are listed
-// only when `keep_link` lets them.
-std::optional<HostFolder> ReadHostFolder(int folder_fd, const LinkFilter& keep_link);
+// only when `keep_link` lets them. The entries of a large folder are looked
+// up on several threads; `look_up_delay` is added to each look-up, to play a
+// slow network file system.
+std::optional<HostFolder> ReadHostFolder(
+    int folder_fd, const LinkFilter& keep_link,
+    std::chrono::microseconds look_up_delay = std::chrono::microseconds(0));
 
 // A modification time in the host's local time zone.
 DosStamp LocalStamp(std::time_t when);

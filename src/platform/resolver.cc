@@ -61,6 +61,17 @@ std::pair<std::string, std::string> SplitTarget(std::string target) {
   return {slash == 0 ? "/" : target.substr(0, slash), last};
 }
 
+// Whether `name`, written without lower-case letters, is an entry of
+// `folder`: then it is the first of its case variants in byte order (upper
+// case sorts before lower case), found without reading the whole folder.
+bool IsFirstCaseVariant(int folder, const std::string& name) {
+  if (name.find('\0') != std::string::npos) return false;
+  if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    return false;
+  struct stat info;
+  return fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 }  // namespace
 
 std::variant<std::vector<std::string>, DosFault> CaseVariants(int folder,
@@ -131,8 +142,13 @@ std::variant<HostFolderPlace, DosFault> HostResolver::Descend(
   }
   const std::string& component = components[index];
   std::vector<std::string> variants;
+  // The other variants are only needed when the first does not lead on.
+  bool others_unread = false;
   if (component == "..") {
     variants.push_back(component);  // climbing out of the current directory
+  } else if (IsFirstCaseVariant(from.fd.get(), component)) {
+    variants.push_back(component);
+    others_unread = true;
   } else {
     auto found = CaseVariants(from.fd.get(), component);
     if (auto* fault = std::get_if<DosFault>(&found)) return *fault;
@@ -141,7 +157,8 @@ std::variant<HostFolderPlace, DosFault> HostResolver::Descend(
   if (variants.empty()) return PathNotFound();
 
   std::optional<DosFault> first_fault;
-  for (const std::string& variant : variants) {
+  for (std::size_t i = 0; i < variants.size(); ++i) {
+    const std::string variant = variants[i];
     std::variant<HostFolderPlace, DosFault> outcome = PathNotFound();
     auto located = FollowLinks(from.fd.get(), variant, from.confined);
     if (auto* found = std::get_if<Located>(&located)) {
@@ -158,6 +175,13 @@ std::variant<HostFolderPlace, DosFault> HostResolver::Descend(
     }
     if (std::holds_alternative<HostFolderPlace>(outcome)) return outcome;
     if (!first_fault) first_fault = std::get<DosFault>(outcome);
+    if (others_unread) {
+      others_unread = false;
+      auto others = CaseVariants(from.fd.get(), component);
+      if (auto* fault = std::get_if<DosFault>(&others)) return *fault;
+      for (std::string& other : std::get<std::vector<std::string>>(others))
+        if (other != component) variants.push_back(std::move(other));
+    }
   }
   return *first_fault;
 }
@@ -243,7 +267,7 @@ std::variant<HostEntry, DosFault> HostResolver::File(std::string_view dos_name,
   HostFolderPlace& place = std::get<HostFolderPlace>(folder);
 
   std::string name = last;
-  if (last != "." && last != "..") {
+  if (last != "." && last != ".." && !IsFirstCaseVariant(place.fd.get(), last)) {
     auto found = CaseVariants(place.fd.get(), last);
     if (auto* fault = std::get_if<DosFault>(&found)) return *fault;
     const auto& variants = std::get<std::vector<std::string>>(found);
