@@ -126,6 +126,8 @@ void FullScreenDisplay::Redraw() {
 
 void FullScreenDisplay::Close(const Screen& screen, bool leave_final_text) {
   std::string out;
+  // A stop may have left the screen already, with no return to it since.
+  if (port_.TakeScreenLeft()) entered_ = false;
   if (entered_) {
     out += codes_.normal_attributes + codes_.show_cursor;
     if (!codes_.enter_screen.empty()) {

@@ -70,6 +70,9 @@ class LiveTerminal : public HostTerminal {
   }
   ~LiveTerminal() override {
     keyboard_.RestoreModes();
+    // Left without Finish (an exception on the way out): the shell still
+    // gets its screen back.
+    if (!finished_) terminal_restore::GiveTerminalBackNow();
     if (owns_fd_) close(fd_);
   }
   Display& display() override { return *display_; }
@@ -78,10 +81,12 @@ class LiveTerminal : public HostTerminal {
   bool Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
     display_->Close(screen, !owns_fd_);
+    finished_ = true;
     return owns_fd_ ? WriteFinalText(screen) : true;
   }
 
  private:
+  bool finished_ = false;
   int fd_;
   bool owns_fd_;
   HostTerminalPort port_;

@@ -194,6 +194,8 @@ void SetLeaveSequence(int fd, std::string_view bytes) {
   leave_length.store(bytes.size(), std::memory_order_release);
 }
 
+void GiveTerminalBackNow() { GiveTerminalBack(); }
+
 void SetResumeFrame(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > kMaxResumeFrame) {
     resume_published.store(-1, std::memory_order_release);

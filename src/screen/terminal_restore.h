@@ -29,6 +29,10 @@ void SetLeaveSequence(int fd, std::string_view bytes);
 // back from a stop in the foreground; empty when there are none.
 void SetResumeFrame(std::string_view bytes);
 
+// Puts the keyboard's saved modes back and writes the leave sequence, as a
+// signal would: for a run that ends without closing its display.
+void GiveTerminalBackNow();
+
 // Readable after SIGCONT or SIGWINCH: a reader waiting for keys polls it too,
 // so that the screen comes back at once. Non-blocking; -1 before
 // InstallSignalHandlers.
