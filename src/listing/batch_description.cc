@@ -21,14 +21,15 @@ Text FileNameOfKey(std::string_view name_key) {
 }
 
 DizFound SearchArchive(RunState& run, const Text& dos_name) {
+  std::unique_ptr<InputFile> file;
   try {
-    std::unique_ptr<InputFile> file = run.files.OpenForReading(UpperCase(dos_name));
-    return FindFileIdDiz(*file);
+    file = run.files.OpenForReading(UpperCase(dos_name));
   } catch (const Failure&) {
     // A file that cannot be opened takes the fixed text like any other
     // that gives no description; the run goes on.
     return {DizSearch::kUnreadable, {}};
   }
+  return FindFileIdDiz(*file);
 }
 
 }  // namespace

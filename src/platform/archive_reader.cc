@@ -166,7 +166,7 @@ DizFound ReadDiz(Source& source, struct archive* archive, struct archive_entry* 
 DizFound FindFileIdDiz(InputFile& file, const ArchiveBounds& bounds) {
   auto source = std::make_unique<Source>(file, bounds, Clock::now() + bounds.time_limit);
   std::unique_ptr<struct archive, ArchiveFree> archive(archive_read_new());
-  if (!archive) return {DizSearch::kTooManyBytes, {}};
+  if (!archive) Raise(kOutOfMemory);
   SupportOwnFormats(archive.get());
   archive_read_set_read_callback(archive.get(), ReadBlock);
   archive_read_set_skip_callback(archive.get(), SkipBytes);

@@ -39,8 +39,9 @@ struct DizFound {
 };
 
 // Looks through the archive in `file`, whatever its name, for the first
-// regular file named FILE_ID.DIZ (in any case) at its top level. Never
-// raises: a failed read is an outcome like the others.
+// regular file named FILE_ID.DIZ (in any case) at its top level. A failed
+// read is an outcome like the others; only a failed allocation raises
+// (error 7).
 DizFound FindFileIdDiz(InputFile& file, const ArchiveBounds& bounds = {});
 
 // Why an archive gave no description, for the sysop: "is damaged".
