@@ -3,7 +3,9 @@
 #   (a) 100 areas of 300 files, all listed, against the least work such a run
 #       needs (bench/least_work);
 #   (b) one area of 2,500 listed and 2,500 new files;
-#   (c) one area of 0, 500, 1,000, 2,000 and 4,000 files, half of them new.
+#   (c) one area of 0, 500, 1,000, 2,000 and 4,000 files, half of them new;
+#   (d) one area of 2,000 new ZIP archives, each with a FILE_ID.DIZ after 20
+#       other members, with descriptions from FILE_ID.DIZ against without.
 # The commands compared in a part run in turn, REPETITIONS times (default
 # 11), so that a change in the machine's load hits all of them alike; each
 # figure is the median.
@@ -23,13 +25,13 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DQUORVELL_BENCHMARKS=ON -DQUORVELL_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target quorv200 doscmd least_work >/dev/null
+cmake --build "$build_dir" -j "$(nproc)" --target quorv200 doscmd least_work quorvell_docs >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-least_work=$build_dir/bench/least_work
+least_work=$(realpath "$build_dir")/bench/least_work
 
 letters=ABCDEFGHIJKLMNOPQRSTUVWXYZ
 settings=""
@@ -200,3 +202,43 @@ for size in "${sizes[@]}"; do
       "$(awk -v t="$time_c" -v e="$empty" -v n="$size" 'BEGIN { printf "%.2f", (t - e) / n }')"
   fi
 done
+
+# ---- (d) descriptions from FILE_ID.DIZ: 2,000 new archives
+board=$work/d
+new_board "$board"
+make_area_folder "$board/c/DIZ" 0 0
+write_area "$board/bbs/system.bbs" 'C:\DIZ'
+(
+  cd "$work"
+  mkdir zipped
+  cd zipped
+  for ((i = 1; i <= 20; i++)); do head -c 20000 /dev/urandom >"MEMBER$i.DAT"; done
+  printf 'A game for the whole family\r\n  with sound and colour\r\n\r\nShareware\r\n' \
+    >FILE_ID.DIZ
+  zip -q -X ../member.zip MEMBER*.DAT FILE_ID.DIZ
+)
+archives=($(seq -f "$board/c/DIZ/N%07g.ZIP" 1 2000))
+for ((i = 0; i < ${#archives[@]}; i += 500)); do
+  tee "${archives[@]:i:500}" <"$work/member.zip" >/dev/null
+done
+cp "$board/c/DIZ/FILES.BBS" "$board/c/DIZ/FILES.BBS.orig"
+run_board "$board"
+expect_summary 1 2000
+for ((r = 0; r < reps; r++)); do
+  time_once d_fixed run_board "$board"
+  expect_summary 1 2000
+  export QUORVELL_DESCRIPTIONS=diz
+  time_once d_diz run_board "$board"
+  expect_summary 1 2000
+  unset QUORVELL_DESCRIPTIONS
+done
+grep -q '^             with sound and colour' "$board/c/DIZ/FILES.BBS" || {
+  echo "the runs with descriptions from FILE_ID.DIZ did not take them" >&2
+  exit 1
+}
+fixed=$(median d_fixed)
+diz=$(median d_diz)
+echo "(d) one area, 2,000 new archives"
+echo "    fixed description                                $(ms "$fixed")"
+printf '    %-48s %s   %sx, %s us per archive\n' "descriptions from FILE_ID.DIZ" "$(ms "$diz")" \
+  "$(ratio "$diz" "$fixed")" "$(awk -v d="$diz" -v f="$fixed" 'BEGIN { printf "%.1f", (d - f) / 2000 }')"

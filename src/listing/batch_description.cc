@@ -20,10 +20,16 @@ Text FileNameOfKey(std::string_view name_key) {
   return name;
 }
 
-DizFound SearchArchive(RunState& run, const Text& dos_name) {
+DizFound SearchArchive(RunState& run, const Text& file_name) {
   std::unique_ptr<InputFile> file;
   try {
-    file = run.files.OpenForReading(UpperCase(dos_name));
+    // Opening each file by its whole name would read the folder afresh for
+    // every one of an area's new files.
+    if (!run.area_files || run.area_files_index != run.area_index) {
+      run.area_files = run.files.OpenFolder(UpperCase(run.area_path));
+      run.area_files_index = run.area_index;
+    }
+    file = run.area_files->OpenForReading(UpperCase(file_name));
   } catch (const Failure&) {
     // A file that cannot be opened takes the fixed text like any other
     // that gives no description; the run goes on.
@@ -49,8 +55,9 @@ void ReadDescriptionSetting(RunState& run) {
 BatchEntry BatchEntryFor(RunState& run, std::string_view name_key) {
   BatchEntry fixed{{Joined(name_key, kBatchDescription)}, DescriptionSource::kBatchText};
   if (!run.descriptions_from_diz) return fixed;
-  Text dos_name = run.area_path + "\\" + FileNameOfKey(name_key);
-  DizFound found = SearchArchive(run, dos_name);
+  Text file_name = FileNameOfKey(name_key);
+  Text dos_name = run.area_path + "\\" + file_name;
+  DizFound found = SearchArchive(run, file_name);
   if (found.outcome != DizSearch::kFound) {
     if (found.outcome != DizSearch::kAbsent)
       run.diagnostics.Report(UpperCase(dos_name) + " " + std::string(DizSearchText(found.outcome)) +

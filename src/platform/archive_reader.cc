@@ -16,7 +16,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kBlockSize = 16 * 1024;
+// Small, since most reads are of one member's header.
+constexpr std::size_t kBlockSize = 4 * 1024;
 constexpr std::string_view kDizName = "FILE_ID.DIZ";
 
 // What the callbacks share with the search: the file, the bounds, and which
@@ -30,6 +31,7 @@ struct Source {
   Clock::time_point deadline;
   std::uint64_t bytes_read = 0;
   std::optional<DizSearch> stopped_by;
+  std::optional<std::uint64_t> size;  // found when first skipping
   char block[kBlockSize];
 
   bool OutOfTime() {
@@ -86,9 +88,12 @@ la_int64_t SkipBytes(struct archive*, void* data, la_int64_t request) {
   if (request <= 0 || source.OutOfTime()) return 0;
   try {
     std::optional<std::uint64_t> at = source.file.Seek(0, SEEK_CUR);
-    std::optional<std::uint64_t> end = source.file.Seek(0, SEEK_END);
-    if (!at || !end) return 0;
-    std::uint64_t to = std::min(*end, *at + static_cast<std::uint64_t>(request));
+    if (!at) return 0;
+    if (!source.size) {
+      source.size = source.file.Seek(0, SEEK_END);
+      if (!source.size) return 0;
+    }
+    std::uint64_t to = std::min(*source.size, *at + static_cast<std::uint64_t>(request));
     if (!source.file.Seek(static_cast<std::int64_t>(to), SEEK_SET)) return 0;
     return static_cast<la_int64_t>(to - *at);
   } catch (const Failure&) {

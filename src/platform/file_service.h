@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "failure/dos_errors.h"
@@ -38,6 +39,16 @@ class OutputFile {
   virtual void TruncateTo(std::uint64_t size) = 0;
 };
 
+// Files of one folder opened by name, for opening many of them: the host
+// finds the folder once and reads its names once.
+class FolderFiles {
+ public:
+  virtual ~FolderFiles() = default;
+  // `name` is an entry of the folder (no separator), matched as a DOS name
+  // is. Raises as FileService::OpenForReading does.
+  virtual std::unique_ptr<InputFile> OpenForReading(std::string_view name) = 0;
+};
+
 class FileService {
  public:
   virtual ~FileService() = default;
@@ -49,6 +60,27 @@ class FileService {
   // is gone afterwards, also when there was none; false when it stays.
   // Raises error 7 when it cannot tell for want of memory.
   virtual bool Remove(std::string_view dos_name) = 0;
+  // The folder's files; by default each opened by its whole name.
+  virtual std::unique_ptr<FolderFiles> OpenFolder(std::string_view dos_folder);
 };
+
+// Each file opened through OpenForReading by the folder's name, "\\" and
+// its own.
+class FolderFilesByName : public FolderFiles {
+ public:
+  FolderFilesByName(FileService& files, std::string_view dos_folder)
+      : files_(files), folder_(dos_folder) {}
+  std::unique_ptr<InputFile> OpenForReading(std::string_view name) override {
+    return files_.OpenForReading(folder_ + "\\" + std::string(name));
+  }
+
+ private:
+  FileService& files_;
+  std::string folder_;
+};
+
+inline std::unique_ptr<FolderFiles> FileService::OpenFolder(std::string_view dos_folder) {
+  return std::make_unique<FolderFilesByName>(*this, dos_folder);
+}
 
 }  // namespace quorvell

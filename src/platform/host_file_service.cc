@@ -1,13 +1,16 @@
 #include "platform/host_file_service.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 
 #include "failure/failure.h"
 #include "platform/host_faults.h"
+#include "platform/text.h"
 #include "platform/unique_fd.h"
 
 namespace quorvell {
@@ -37,9 +40,8 @@ class HostInputFile : public InputFile {
     }
   }
 
+  // Only regular files are opened, so every one of them can seek.
   std::optional<std::uint64_t> Seek(std::int64_t offset, int whence) override {
-    struct stat info;
-    if (fstat(file_.fd(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     off_t at = lseek(file_.fd(), static_cast<off_t>(offset), whence);
     if (at < 0) return std::nullopt;
     return static_cast<std::uint64_t>(at);
@@ -120,7 +122,65 @@ int OpenRegularFile(const HostEntry& entry, int flags) {
   return file.Release();
 }
 
+// A folder found once, with the first case variant in byte order of each of
+// its names by their upper-case spelling.
+class HostFolderFiles : public FolderFiles {
+ public:
+  HostFolderFiles(const HostResolver& resolver, HostFolderPlace place,
+                  std::map<std::string, std::string> variants)
+      : resolver_(resolver), place_(std::move(place)), variants_(std::move(variants)) {}
+
+  std::unique_ptr<InputFile> OpenForReading(std::string_view name) override {
+    auto variant = variants_.find(UpperCase(name));
+    if (variant == variants_.end()) RaiseHostFault(ENOENT);
+    HostEntry entry = ValueOrRaise(resolver_.EntryIn(place_, variant->second));
+    return std::make_unique<HostInputFile>(OpenRegularFile(entry, O_RDONLY));
+  }
+
+ private:
+  const HostResolver& resolver_;
+  HostFolderPlace place_;
+  std::map<std::string, std::string> variants_;
+};
+
+// The names of `folder` by their upper-case spelling, the first in byte
+// order of each; none when the folder cannot be read.
+std::optional<std::map<std::string, std::string>> FolderVariants(int folder) {
+  int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
+  if (!dir) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::map<std::string, std::string> variants;
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir.get());
+    if (!entry) {
+      if (errno != 0) return std::nullopt;
+      return variants;
+    }
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    auto [at, added] = variants.try_emplace(UpperCase(name), name);
+    if (!added && name < at->second) at->second = name;
+  }
+}
+
 }  // namespace
+
+std::unique_ptr<FolderFiles> HostFileService::OpenFolder(std::string_view dos_folder) {
+  auto found = resolver_.Folder(dos_folder);
+  if (auto* place = std::get_if<HostFolderPlace>(&found)) {
+    if (auto variants = FolderVariants(place->fd.get()))
+      return std::make_unique<HostFolderFiles>(resolver_, std::move(*place),
+                                               std::move(*variants));
+  }
+  // A folder that cannot be found or read here is left to the whole names,
+  // which report it as they always do.
+  return FileService::OpenFolder(dos_folder);
+}
 
 std::string HostPathOrRaise(const DosNames& names, std::string_view dos_name,
                             bool for_creation) {

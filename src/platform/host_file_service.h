@@ -15,6 +15,9 @@ class HostFileService : public FileService {
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
   bool Remove(std::string_view dos_name) override;
+  // The folder's names are read once; each file is then matched among them
+  // as the resolver matches the last component of a name.
+  std::unique_ptr<FolderFiles> OpenFolder(std::string_view dos_folder) override;
 
  private:
   HostResolver resolver_;

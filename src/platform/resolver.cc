@@ -286,6 +286,15 @@ std::variant<HostEntry, DosFault> HostResolver::File(std::string_view dos_name,
                    place.confined};
 }
 
+std::variant<HostEntry, DosFault> HostResolver::EntryIn(const HostFolderPlace& place,
+                                                        const std::string& name) const {
+  auto located = FollowLinks(place.fd.get(), name, place.confined);
+  if (auto* fault = std::get_if<DosFault>(&located)) return *fault;
+  Located& found = std::get<Located>(located);
+  return HostEntry{std::move(found.folder), std::move(found.name),
+                   HostChild(place.host_path, name), place.confined};
+}
+
 bool HostResolver::StaysInDrives(int folder, const std::string& name) const {
   return std::holds_alternative<Located>(FollowLinks(folder, name, /*confined=*/true));
 }

@@ -50,6 +50,11 @@ class HostResolver {
   std::variant<HostEntry, DosFault> File(std::string_view dos_name, bool for_creation = false,
                                          bool follow_last_link = true) const;
 
+  // The entry `name` (its exact host name) of a folder found by Folder(),
+  // a link at the end followed as File() follows it.
+  std::variant<HostEntry, DosFault> EntryIn(const HostFolderPlace& place,
+                                            const std::string& name) const;
+
   // Whether the entry `name` of `folder`, when a link, leads into the folder
   // of a mapped drive (an entry that is no link always does).
   bool StaysInDrives(int folder, const std::string& name) const;

@@ -46,6 +46,10 @@ struct RunState {
   // Batch descriptions from each new archive's FILE_ID.DIZ (an opt-in
   // setting); otherwise the fixed text.
   bool descriptions_from_diz = false;
+  // The folder of the area whose archives are being read (area_files_index),
+  // found once for all its new files.
+  std::unique_ptr<FolderFiles> area_files;
+  int area_files_index = -1;
   long new_file_count = 0;
   long area_count = 0;
   Text new_file_text;

@@ -1,0 +1,71 @@
+// The files of a folder opened through one look at the folder must be the
+// files that their whole DOS names open, errors included.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "failure/failure.h"
+#include "platform/dos_names.h"
+#include "platform/host_file_service.h"
+#include "support/board.h"
+#include "support/error_of.h"
+
+namespace quorvell {
+namespace {
+
+using testing::MakeFolders;
+using testing::TempDir;
+using testing::WriteFile;
+
+// The bytes of the file, or "error N".
+std::string Content(const std::function<std::unique_ptr<InputFile>()>& open) {
+  std::string bytes;
+  int error = ErrorOf([&] {
+    std::unique_ptr<InputFile> file = open();
+    char buffer[256];
+    while (std::size_t got = file->Read(buffer, sizeof buffer)) bytes.append(buffer, got);
+  });
+  return error ? "error " + std::to_string(error) : bytes;
+}
+
+TEST(FolderFiles, OpenWhatTheirWholeNamesOpen) {
+  TempDir dir;
+  std::string c = dir.path() + "/c", area = c + "/files/Games";
+  MakeFolders(area);
+  MakeFolders(dir.path() + "/outside");
+  MakeFolders(dir.path() + "/bbs");
+  WriteFile(area + "/CHESS.ZIP", "upper");
+  WriteFile(area + "/Go.Zip", "mixed");
+  WriteFile(area + "/go.zip", "lower");  // after Go.Zip in byte order
+  WriteFile(area + "/readme", "no extension");
+  WriteFile(dir.path() + "/outside/SECRET", "outside");
+  ASSERT_EQ(symlink("CHESS.ZIP", (area + "/LINKED.ZIP").c_str()), 0);
+  ASSERT_EQ(symlink((dir.path() + "/outside/SECRET").c_str(), (area + "/ESCAPE.ZIP").c_str()), 0);
+  MakeFolders(area + "/SUB.ZIP");
+  ASSERT_EQ(mkfifo((area + "/PIPE.ZIP").c_str(), 0644), 0);
+
+  DosNames names([&](const std::string& name) -> std::optional<std::string> {
+    if (name == "QUORVELL_DRIVE_C") return c;
+    return std::nullopt;
+  }, dir.path() + "/bbs");
+  HostFileService files(names);
+  const std::string folder = "C:\\FILES\\GAMES";
+  std::unique_ptr<FolderFiles> in_folder = files.OpenFolder(folder);
+  for (const char* name : {"CHESS.ZIP", "GO.ZIP", "README", "LINKED.ZIP", "ESCAPE.ZIP",
+                           "SUB.ZIP", "PIPE.ZIP", "MISSING.ZIP"}) {
+    std::string whole = Content([&] { return files.OpenForReading(folder + "\\" + name); });
+    std::string found = Content([&] { return in_folder->OpenForReading(name); });
+    EXPECT_EQ(found, whole) << name;
+  }
+  EXPECT_EQ(Content([&] { return in_folder->OpenForReading("GO.ZIP"); }), "mixed");
+  EXPECT_EQ(Content([&] { return in_folder->OpenForReading("LINKED.ZIP"); }), "upper");
+
+  // A folder that is not there opens nothing, as the whole names do not.
+  std::unique_ptr<FolderFiles> missing = files.OpenFolder("C:\\NOWHERE");
+  EXPECT_EQ(Content([&] { return missing->OpenForReading("CHESS.ZIP"); }),
+            Content([&] { return files.OpenForReading("C:\\NOWHERE\\CHESS.ZIP"); }));
+}
+
+}  // namespace
+}  // namespace quorvell
