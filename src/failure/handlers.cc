@@ -49,6 +49,7 @@ void AreaFileHandler(RunState& run, int error) {
 }
 
 void ReportUntrappedError(RunState& run, const Failure& failure) {
+  LogErrorReport(run, failure.number(), static_cast<long>(failure.site()));
   // Nothing here may fail again: the report is the run's last word.
   try {
     Screen& screen = run.screen;

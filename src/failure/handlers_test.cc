@@ -185,6 +185,10 @@ TEST_F(UntrappedErrorTest, AWholeRunEndsWithTheReportAndStatus1) {
   EXPECT_EQ(run.Row(0), TextTable()[28]);
   EXPECT_EQ(run.Row(1).substr(0, 26), "Error 57  at pgm-ctr: 4242");
   EXPECT_EQ(run.Row(4), "Working on File Area #0.  Please wait...");
+  // The run log says what the screen could not show whole.
+  EXPECT_EQ(run.log.events, (std::vector<std::string>{
+                                "error screen: error 75 during the HANDLER routine",
+                                "error report: Error 57 at pgm-ctr: 4242"}));
 }
 
 TEST_F(UntrappedErrorTest, ADisplayThatKeepsFailingStillEndsTheRun) {

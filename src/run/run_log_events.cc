@@ -56,6 +56,11 @@ void LogErrorScreen(RunState& run, int error) {
   }
 }
 
+void LogErrorReport(RunState& run, int error, long site) {
+  run.log.Record("error report: Error " + std::to_string(error) + " at pgm-ctr: " +
+                 std::to_string(site));
+}
+
 void LogEnd(RunLog& log, long areas_searched, long new_files, int exit_status,
             std::chrono::steady_clock::duration took) {
   char seconds[32];

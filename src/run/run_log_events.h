@@ -24,6 +24,8 @@ void LogConfigMissing(RunState& run);
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source);
 // "area N: error E ..." naming what the error screen shows.
 void LogErrorScreen(RunState& run, int error);
+// "error report: Error E at pgm-ctr: P", an error no trap received.
+void LogErrorReport(RunState& run, int error, long site);
 // "end: A areas searched, F new files found, exit status S, D.DDD s".
 void LogEnd(RunLog& log, long areas_searched, long new_files, int exit_status,
             std::chrono::steady_clock::duration took);
