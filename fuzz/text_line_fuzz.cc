@@ -1,5 +1,6 @@
-// Fuzzes the DOS text-line reader, the line appender and the area path taken
-// from a configuration record, checking the reading rules on any bytes.
+// Fuzzes the text-line reader in both its readings, the line appender and
+// the area path taken from a configuration record, checking the reading
+// rules on any bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -121,6 +122,54 @@ ReadResult ReadAndCheck(const std::string& bytes, std::size_t step) {
   return result;
 }
 
+// The listing reading: CR LF, CR or an LF alone end a line, a run of marks
+// with more bytes after it too, marks at the very end end the file.
+std::vector<Text> ReadListingAndCheck(const std::string& bytes, std::size_t step) {
+  quorvell::TextReader reader(std::make_unique<ChunkedInput>(bytes, step),
+                              quorvell::LineEnds::kListing);
+  std::string_view text(bytes);
+  while (!text.empty() && text.back() == quorvell::kEndOfFileMark) text.remove_suffix(1);
+  std::size_t at = 0;
+  std::vector<Text> lines;
+  while (!reader.AtEnd()) {
+    Check(at < text.size());
+    Text line = reader.ReadLine();
+    Check(line.size() <= quorvell::kMaxLineRead);
+    Check(text.substr(at, line.size()) == line);
+    Check(line.find_first_of(std::string_view("\r\n\x1a", 3)) == Text::npos);
+    at += line.size();
+    using Stop = quorvell::LineStop;
+    switch (reader.last_stop()) {
+      case Stop::kCrLf:
+        Check(text.substr(at, 2) == "\r\n");
+        at += 2;
+        break;
+      case Stop::kCr:
+        Check(text[at] == kCr && (at + 1 == text.size() || text[at + 1] != kLf));
+        ++at;
+        break;
+      case Stop::kLf:
+        Check(text[at] == kLf);
+        ++at;
+        break;
+      case Stop::kInnerMark:
+        Check(text[at] == quorvell::kEndOfFileMark);
+        while (text[at] == quorvell::kEndOfFileMark) ++at;
+        Check(at < text.size());
+        break;
+      case Stop::kLimit:
+        Check(line.size() == quorvell::kMaxLineRead);
+        break;
+      case Stop::kEnd:
+        Check(at == text.size());
+        break;
+    }
+    lines.push_back(std::move(line));
+  }
+  Check(at == text.size());
+  return lines;
+}
+
 // The path is what precedes the first NUL in the window at offsets 164..202.
 void CheckAreaPath(const std::string& bytes, const ReadResult& read) {
   OneFileService files(bytes);
@@ -156,20 +205,17 @@ void CheckAreaPath(const std::string& bytes, const ReadResult& read) {
   }
 }
 
-// An appended line is read back as the file's last line, whatever the file
-// held before, unless an end-of-file mark in the middle hides it (as on DOS).
+// Appended lines are read back, in the listing reading, as the file's last
+// lines, whatever the file held before.
 void CheckAppend(const std::string& bytes, std::size_t step) {
   std::string file = bytes;
   quorvell::LineAppender appender(std::make_unique<MemoryOutput>(file));
   appender.AppendLine("NEW.ZIP      appended");
   appender.AppendLine("SECOND.ZIP   appended");
-  std::string_view kept(bytes);
-  while (!kept.empty() && kept.back() == quorvell::kEndOfFileMark) kept.remove_suffix(1);
-  if (kept.find(quorvell::kEndOfFileMark) != std::string_view::npos) return;
-  ReadResult read = ReadAndCheck(file, step);
-  Check(read.lines.size() >= 2 && read.last_line_ended);
-  Check(read.lines[read.lines.size() - 2] == "NEW.ZIP      appended");
-  Check(read.lines.back() == "SECOND.ZIP   appended");
+  std::vector<Text> lines = ReadListingAndCheck(file, step);
+  Check(lines.size() >= 2);
+  Check(lines[lines.size() - 2] == "NEW.ZIP      appended");
+  Check(lines.back() == "SECOND.ZIP   appended");
 }
 
 }  // namespace
@@ -180,6 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t step = data[0] == 0 ? 65536 : data[0];
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   ReadResult read = ReadAndCheck(bytes, step);
+  ReadListingAndCheck(bytes, step);
   CheckAreaPath(bytes, read);
   CheckAppend(bytes, step);
   return 0;
