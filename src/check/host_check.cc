@@ -2,14 +2,15 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <string>
 
 #include "check/check_report.h"
+#include "failure/out_of_memory.h"
 #include "platform/diagnostics.h"
 #include "platform/host_file_service.h"
 #include "platform/host_process.h"
 #include "platform/write_all.h"
+#include "platform/write_signals.h"
 
 namespace quorvell {
 
@@ -18,23 +19,32 @@ constexpr char kUsage[] = "usage: quorvell-check (in the board's system folder; 
 }  // namespace
 
 int RunCheckOnHost(int argc, const char* const*) {
+  RaiseErrorSevenOnFailedAllocation();
   HostDiagnostics diagnostics("quorvell-check");
   if (argc > 1) {
     diagnostics.Report(kUsage);
     return kCheckImpossible;
   }
   // A closed pipe is a failed write, told by the exit status, not a signal.
-  std::signal(SIGPIPE, SIG_IGN);
-  HostEnvironment environment;
-  DosNames names([&](const std::string& name) { return environment.Get(name); },
-                 HostCurrentDirectory());
-  HostFileService files(names);
+  IgnoreWriteSignals();
+  try {
+    HostEnvironment environment;
+    DosNames names([&](const std::string& name) { return environment.Get(name); },
+                   HostCurrentDirectory());
+    HostFileService files(names);
 
-  BoardReport report = CheckBoard(files, names, environment);
-  int status = CheckExitStatus(report);
-  if (status == kCheckImpossible) diagnostics.Report(kNoConfigurationMessage);
-  if (!WriteAll(STDOUT_FILENO, ReportText(report))) return kCheckImpossible;
-  return status;
+    BoardReport report = CheckBoard(files, names, environment);
+    int status = CheckExitStatus(report);
+    if (status == kCheckImpossible) diagnostics.Report(kNoConfigurationMessage);
+    if (!WriteAll(STDOUT_FILENO, ReportText(report))) return kCheckImpossible;
+    return status;
+  } catch (const Failure& failure) {
+    // Each area's failures are findings; this is one outside them all.
+    diagnostics.Report("error " + std::to_string(failure.number()) +
+                       (failure.number() == kOutOfMemory ? " (not enough memory)" : "") +
+                       ": the board could not be checked");
+    return kCheckImpossible;
+  }
 }
 
 }  // namespace quorvell
