@@ -196,7 +196,7 @@ TEST(Check, WhatIsWrongInAListing) {
                 "\"TWO.ZIP      \"",
                 "  twice: ONE.ZIP, listed in lines 1, 3 and 7",
                 "  gone: GONE.ZIP, listed in line 6, is not in the folder",
-                "  lf: 1 line of 7 end in LF alone, which DOS programs do not take for a line "
+                "  lf: 1 line of 7 ends in LF alone, which DOS programs do not take for a line "
                 "end: save it with CR LF line ends",
                 "  mark: an end-of-file mark (byte 26) ends line 4 and hides the 3 lines after "
                 "it from programs that stop reading there: remove the mark",

@@ -18,7 +18,8 @@ std::vector<Finding> ShapeFindings(const ListingShape& shape) {
     findings.push_back(
         {"lf",
          Lines(shape.lf_only_lines) + " of " + Number(shape.lines) +
-             " end in LF alone, which DOS programs do not take for a line end",
+             (shape.lf_only_lines == 1 ? " ends" : " end") +
+             " in LF alone, which DOS programs do not take for a line end",
          "save it with CR LF line ends"});
   if (shape.inner_marks > 0) {
     bool one = shape.inner_marks == 1;
