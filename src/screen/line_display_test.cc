@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +19,7 @@ using testing::FakeTerminalPort;
 using testing::PrintedLines;
 
 constexpr char kListingFile[] = "~~~~~~~~.~~~";
-constexpr char kTitle[] = "QUORVELL.EXE - Copyright (C) 1991 The QUORVELL Authors - Version 2.00";
+const std::string kTitle(TextTable()[kBannerRun]);
 
 std::vector<std::string> LinesOf(const std::string& text) {
   std::vector<std::string> lines = PrintedLines(text);
