@@ -155,6 +155,37 @@ TEST_F(HangingInterpreter, GoesWithTheRunThatASignalEnds) {
   }
 }
 
+// Stopped for longer than the bound while its interpreter works, then
+// continued: the time stopped does not count, and the run does its work.
+TEST(InterpreterBound, DoesNotCountTheTimeTheRunIsStopped) {
+  Board board;
+  board.SetAreaPath(0, "C:\\FILES");
+  board.PutFile("FILES/FILES.BBS", "");
+  board.PutFile("FILES/NEW.ZIP");
+  std::string started = board.root() + "/started";
+  std::string interpreter = board.root() + "/slow";
+  WriteFile(interpreter, "#!/bin/sh\n: > '" + started + "'\nsleep 5\nexec '" +
+                             InstalledBinary("doscmd") + "' \"$@\"\n");
+  chmod(interpreter.c_str(), 0755);
+  setenv("QUORVELL_INTERPRETER_SECONDS", "4", 1);
+  pid_t run = StartRun(board, interpreter);
+  unsetenv("QUORVELL_INTERPRETER_SECONDS");
+  ASSERT_GT(run, 0);
+  for (int tries = 0; tries < 1000 && !FileExists(started); ++tries)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(FileExists(started)) << "the interpreter never started";
+  // SIGSTOP: a run without a terminal is in an orphaned group, where the
+  // kernel drops SIGTSTP.
+  kill(run, SIGSTOP);
+  std::this_thread::sleep_for(4500ms);
+  kill(run, SIGCONT);
+  int status = 0;
+  ASSERT_EQ(waitpid(run, &status, 0), run);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(ReadFile(board.drive_c() + "/FILES/FILES.BBS"),
+            NameKey("NEW.ZIP") + std::string(kBatchDescription) + "\r\n");
+}
+
 // Runs `command` with sh in the system folder, quorv200 being "$Q".
 RunResult Shell(const Board& board, const std::string& command) {
   RunOptions options;
