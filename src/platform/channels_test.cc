@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -179,6 +182,27 @@ TEST_F(ChannelsOnHost, OpenForAppendingFailuresGiveTheProgramsErrors) {
   for (const auto& c : cases)
     EXPECT_EQ(ErrorOf([&] { channels.OpenForAppending(3, c.name); }), c.error) << c.name;
   EXPECT_FALSE(std::filesystem::exists(c_ + "/NOPE"));
+}
+
+// Only regular files are opened: a FIFO or a socket is refused at once,
+// for reading and for appending, and never waited on.
+TEST_F(ChannelsOnHost, SpecialFilesAreAccessDenied) {
+  std::string fifo = games_ + "/FIFO.BBS";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  std::string socket_path = games_ + "/SOCKET.BBS";
+  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  Channels channels(host_);
+  for (const char* name : {"C:\\FILES\\GAMES\\FIFO.BBS", "C:\\FILES\\GAMES\\SOCKET.BBS"}) {
+    EXPECT_EQ(ErrorOf([&] { channels.OpenForReading(2, name); }), kPathFileAccessError) << name;
+    EXPECT_EQ(ErrorOf([&] { channels.OpenForAppending(3, name); }), kPathFileAccessError) << name;
+  }
+  close(listener);
 }
 
 TEST_F(ChannelsOnHost, AppendingCreatesAMissingFileUnderTheUpperCaseName) {
