@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -147,6 +148,16 @@ TEST(Check, WhereARunWouldStopTheCheckSaysSoAndGoesOn) {
   board.SetAreaPath(4, "C:\\FILES");
   board.PutFile("FILES/FILES.BBS", "");
   board.PutFile("FILES/LAST.ZIP");
+  // More keys than a key text holds, with LF line ends: the check reads as
+  // far as the run would. (No line names a DOS file, so none is gone.)
+  std::string full;
+  for (int i = 0; i < 3000; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "F%07d.LONG x\n", i);
+    full += line;
+  }
+  board.SetAreaPath(5, "C:\\FULL");
+  board.PutFile("FULL/FILES.BBS", full);
   RunResult check = board.RunCheck();
   EXPECT_EQ(check.exit_status, 1);
   EXPECT_EQ(LinesOf(check.output),
@@ -165,8 +176,15 @@ TEST(Check, WhereARunWouldStopTheCheckSaysSoAndGoesOn) {
                 "OPEN FILES.BBS routine!\"",
                 "area 4: C:\\FILES",
                 "  new: LAST.ZIP, not listed",
-                "5 areas checked, 0 with empty paths, 95 without configuration files: "
-                "6 findings, 1 file a /B run would add",
+                "area 5: C:\\FULL",
+                "  stop: a /B run stops here with \"Error Number 14 has occurred during the "
+                "OPEN FILES.BBS routine!\"",
+                "  lf: 2521 lines of 2521 end in LF alone, which DOS programs do not take for a "
+                "line end: save it with CR LF line ends",
+                "  keys: the key text is full at line 2521 (name line 2521), so runs stop at "
+                "this area: move files to another area",
+                "6 areas checked, 0 with empty paths, 94 without configuration files: "
+                "9 findings, 1 file a /B run would add",
             }));
   // The run indeed stops at the first of them.
   EXPECT_EQ(board.RunQuorv({"/B"}).output, CantFindScreen("C:\\NOLIST\\FILES.BBS"));

@@ -58,7 +58,7 @@ std::optional<ListingView> ReadListingView(FileService& board, const Text& area_
         ReadListingLines(channels, kFilesBbsChannel, [&](long number, std::string_view line) {
           if (auto name = DosNameOf(line.substr(0, line.find(' '))))
             view.lines_by_name[*name].push_back({number, Text(line.substr(0, kNameKeyLength))});
-        });
+        }, /*stop_when_keys_overflow=*/true);
     return view;
   } catch (const Failure&) {
     return std::nullopt;
@@ -194,6 +194,9 @@ void CheckArea(RunState& run, CheckTools& tools, AreaReport& report) {
       report.findings.push_back(std::move(finding));
     for (Finding& finding : ShapeFindings(view->shape))
       report.findings.push_back(std::move(finding));
+    if (view->shape.keys_overflow)
+      report.findings.push_back(
+          KeysOverflowFinding(view->shape.lines, view->shape.name_lines));
     if (view->shape.unended_last_line)
       report.findings.push_back({"unended", "the last line has no line end", ""});
   }

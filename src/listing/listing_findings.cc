@@ -32,7 +32,8 @@ std::vector<Finding> ShapeFindings(const ListingShape& shape) {
                             " after it from programs that stop reading there",
                         one ? "remove the mark" : "remove the marks"});
   }
-  if (KeysNearlyFull(shape))
+  // A key text that overflowed is said so on its own.
+  if (KeysNearlyFull(shape) && !shape.keys_overflow)
     findings.push_back({"keys",
                         "its " + Number(shape.name_lines) + " name lines take " +
                             Number(static_cast<long>(shape.key_characters)) + " of the " +

@@ -6,7 +6,8 @@
 
 namespace quorvell {
 
-ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSeen& seen) {
+ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSeen& seen,
+                              bool stop_when_keys_overflow) {
   ListingShape shape;
   bool continues = false;  // the last read stopped at 255 characters
   while (!channels.AtEnd(channel)) {
@@ -24,6 +25,11 @@ ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSee
     if (IsNameLine(line)) {
       if (!continues) ++shape.name_lines;
       shape.key_characters += std::min(line.size(), kNameKeyLength);
+      if (stop_when_keys_overflow && shape.key_characters > kMaxTextLength) {
+        shape.keys_overflow = true;
+        shape.unended_last_line = false;  // the last line is not known
+        return shape;
+      }
       if (seen) seen(shape.lines, line);
     }
     continues = stop == LineStop::kLimit;

@@ -18,14 +18,19 @@ struct ListingShape {
   long lines_after_mark = 0;    // non-empty lines after it
   bool unended_last_line = false;
   std::size_t key_characters = 0;  // what the key text of the name lines takes
+  // The key text would pass its limit here, and reading stopped.
+  bool keys_overflow = false;
 };
 
 // Called with each name line (or each 255-character piece of one) and the
 // number of the line it belongs to, counted from 1.
 using NameLineSeen = std::function<void(long line_number, std::string_view line)>;
 
-// Reads the FILES.BBS open on `channel`, in the listing reading, to its end.
-ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSeen& seen);
+// Reads the FILES.BBS open on `channel`, in the listing reading, to its end,
+// or, with `stop_when_keys_overflow`, to the name line that would take the
+// key text past its limit, where a run stops too.
+ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSeen& seen,
+                              bool stop_when_keys_overflow = false);
 
 // Whether the key text is past 90% of what a text can hold.
 bool KeysNearlyFull(const ListingShape& shape);
