@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev libarchive-dev zip tmux util-linux clang-14 libclang-rt-14-dev
-          groff-base mandoc dpkg-dev lintian systemd time)
+          groff-base mandoc dpkg-dev lintian systemd logrotate time)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
