@@ -1,37 +1,70 @@
 #!/usr/bin/env bash
-# Times whole batch runs of the installed program on generated boards:
-#   (a) 100 areas of 300 files, all listed, against the least work such a run
-#       needs (bench/least_work);
-#   (b) one area of 2,500 listed and 2,500 new files;
-#   (c) one area of 0, 500, 1,000, 2,000 and 4,000 files, half of them new;
-#   (d) one area of 2,000 new ZIP archives, each with a FILE_ID.DIZ after 20
+# Times whole batch runs on generated boards and prints, side by side, the
+# ratios the speed targets are stated in, with the peak resident memory of
+# each case:
+#   (a) steady board, 100 areas of 300 files, all listed: quorv200 against
+#       bench/least_work in its bare mode (per area one /bin/true started,
+#       the folder read, FILES.BBS read); target at most 1.3;
+#   (b) one area of 2,500 listed and 2,500 new files: quorv200 against a
+#       build of commit 35e4220; target at most 0.60;
+#   (c) one area of 500 to 4,000 files, half of them new: the cost per file
+#       above the empty area, each against the cost at 500; target within
+#       0.80 to 1.20;
+#   (d) one area of 1,000 listed files on a slow network file system, played
+#       by the fault build with 0.5 ms added to each look-up of an entry: the
+#       cost per file of that delay;
+#   (e) one area of 2,000 new ZIP archives, each with a FILE_ID.DIZ after 20
 #       other members, with descriptions from FILE_ID.DIZ against without.
 # The commands compared in a part run in turn, REPETITIONS times (default
 # 11), so that a change in the machine's load hits all of them alike; each
-# figure is the median.
+# time is a median, each peak the largest of the runs. The build of 35e4220
+# is made from `git archive` under the bench build folder, once.
 #
 #   scripts/bench-runs.sh [REPETITIONS]    (BENCH_BUILD_DIR overrides build-bench/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+here=$PWD
 
 reps=${1:-11}
 if ! [[ $reps =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [REPETITIONS]" >&2
   exit 2
 fi
-build_dir=${BENCH_BUILD_DIR:-build-bench}
+build_dir=$here/${BENCH_BUILD_DIR:-build-bench}
+baseline_commit=35e4220
+jobs=$(($(nproc) < 4 ? $(nproc) : 4))
 
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DQUORVELL_BENCHMARKS=ON -DQUORVELL_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target quorv200 doscmd least_work quorvell_docs >/dev/null
+  -DQUORVELL_BENCHMARKS=ON -DQUORVELL_TESTS=ON >/dev/null
+cmake --build "$build_dir" -j "$jobs" \
+  --target quorv200 doscmd least_work timed_run quorv200_faults >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
-least_work=$(realpath "$build_dir")/bench/least_work
+program=$build_dir/quorv200
+least_work=$build_dir/bench/least_work
+timer=$build_dir/bench/timed_run
+faults_build=$build_dir/quorv200_faults
+
+# The program as it was at the baseline commit, with the doscmd beside it.
+baseline=$build_dir/baseline-$baseline_commit
+if [[ ! -x $baseline/prefix/bin/quorv200 ]]; then
+  if git cat-file -e "$baseline_commit^{commit}" 2>/dev/null; then
+    rm -rf "$baseline"
+    mkdir -p "$baseline/src"
+    git archive "$baseline_commit" | tar -x -C "$baseline/src"
+    cmake -S "$baseline/src" -B "$baseline/build" "${generator[@]}" \
+      -DCMAKE_BUILD_TYPE=Release -DQUORVELL_TESTS=OFF >/dev/null
+    cmake --build "$baseline/build" -j "$jobs" --target quorv200 doscmd >/dev/null
+    cmake --install "$baseline/build" --prefix "$baseline/prefix" >/dev/null
+  else
+    echo "commit $baseline_commit is not in this clone; (b) is timed without it" >&2
+  fi
+fi
+baseline_bin=$baseline/prefix/bin/quorv200
+[[ -x $baseline_bin ]] || baseline_bin=
 
 letters=ABCDEFGHIJKLMNOPQRSTUVWXYZ
 settings=""
@@ -77,13 +110,15 @@ restore_listings() {
   return 0
 }
 
-# The program is run directly (no env, no subshell) so that only its own
-# start counts; the doscmd beside it is its interpreter.
-unset COMSPEC
+# The program lists the folders itself, with no COMSPEC.
+unset COMSPEC QUORVELL_TEST_FAULTS
+# run_board BOARD PROGRAM [ENVIRONMENT...]: one batch run in the board's
+# system folder, its final screen kept for expect_summary.
 run_board() {
-  export QUORVELL_DRIVE_C=$1/c
-  cd "$1/bbs"
-  "$prefix/bin/quorv200" /B </dev/null >"$work/screen.txt" || true
+  local board=$1 program=$2
+  shift 2
+  cd "$board/bbs"
+  env QUORVELL_DRIVE_C="$board/c" "$@" "$program" /B </dev/null >"$work/screen.txt" || true
   cd "$here"
 }
 
@@ -97,32 +132,28 @@ expect_summary() {
   }
 }
 
-# time_once NAME COMMAND...: adds the command's wall time in microseconds to
-# the times of NAME. A board's listings are restored before the clock starts.
-declare -A times
+# time_once NAME BOARD|- COMMAND...: runs the command in the board's system
+# folder (its listings restored first, off the clock) and notes its wall time
+# and peak memory under NAME.
+mkdir -p "$work/times"
 time_once() {
-  local name=$1 start end
-  shift
-  [[ $1 == run_board ]] && restore_listings "$2"
-  start=$EPOCHREALTIME
-  "$@" >/dev/null
-  end=$EPOCHREALTIME
-  times[$name]+="$((${end/./} - ${start/./})) "
-}
-
-# The yardstick runs in a board's system folder, as the program does (the
-# doscmd one writes its listing there).
-least_work_in() {
-  cd "$1"
-  shift
-  "$least_work" "$@"
+  local name=$1 board=$2
+  shift 2
+  if [[ $board != - ]]; then
+    restore_listings "$board"
+    cd "$board/bbs"
+    export QUORVELL_DRIVE_C=$board/c
+  fi
+  "$timer" "$work/times/$name" "$@" </dev/null >"$work/screen.txt" 2>>"$work/errors.txt" || true
   cd "$here"
 }
 
-median() { printf '%s\n' ${times[$1]} | sort -n | sed -n "$(((reps + 1) / 2))p"; }
-ms() { awk -v us="$1" 'BEGIN { printf "%8.3f ms", us / 1000 }'; }
+median() { cut -d' ' -f1 "$work/times/$1" | sort -n | sed -n "$(((reps + 1) / 2))p"; }
+peak() { cut -d' ' -f2 "$work/times/$1" | sort -n | tail -n 1; }
+ms() { awk -v us="$1" 'BEGIN { printf "%9.3f ms", us / 1000 }'; }
+mib() { awk -v kib="$1" 'BEGIN { printf "%6.1f MiB", kib / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-here=$PWD
+row() { printf '    %-44s %s  peak %s\n' "$1" "$(ms "$(median "$2")")" "$(mib "$(peak "$2")")"; }
 
 echo "Boards in $(df --output=fstype "$work" | tail -n 1) under $(dirname "$work"); medians of $reps runs."
 
@@ -138,41 +169,44 @@ for ((area = 0; area < 100; area++)); do
   write_area "$board/bbs/$file" "C:\\$name"
   folders+=("$board/c/$name")
 done
-run_board "$board"
+run_board "$board" "$program"
 expect_summary 100 0
-# The yardsticks: per area one child started and waited for, the folder seen
-# once, FILES.BBS read once.
 for ((r = 0; r < reps; r++)); do
-  time_once program run_board "$board"
+  time_once a_program "$board" "$program" /B
   expect_summary 100 0
-  time_once true least_work_in "$board/bbs" true "${folders[@]}"
-  time_once stat least_work_in "$board/bbs" stat "${folders[@]}"
-  time_once doscmd least_work_in "$board/bbs" doscmd "$prefix/bin/doscmd" "${folders[@]}"
+  time_once a_bare "$board" "$least_work" true "${folders[@]}"
+  if [[ -n $baseline_bin ]]; then
+    time_once a_baseline "$board" "$baseline_bin" /B
+    expect_summary 100 0
+  fi
 done
-program=$(median program)
-echo "(a) 100 areas x 300 listed files"
-echo "    quorv200 /B                                      $(ms "$program")"
-for mode in true stat doscmd; do
-  case $mode in
-    true) label="least work: /bin/true, readdir" ;;
-    stat) label="least work: /bin/true, readdir, stat each entry" ;;
-    doscmd) label="least work: doscmd dir, read its listing" ;;
-  esac
-  reference=$(median "$mode")
-  printf '    %-48s %s   quorv200 takes %sx\n' "$label" "$(ms "$reference")" \
-    "$(ratio "$program" "$reference")"
-done
+echo "(a) steady board, 100 areas x 300 listed files"
+row "quorv200 /B" a_program
+row "least work, bare: /bin/true, readdir, FILES.BBS" a_bare
+[[ -n $baseline_bin ]] && row "quorv200 /B of $baseline_commit" a_baseline
+echo "    quorv200 / least work, bare: $(ratio "$(median a_program)" "$(median a_bare)")   (target <= 1.30)"
+[[ -n $baseline_bin ]] &&
+  echo "    quorv200 / $baseline_commit: $(ratio "$(median a_program)" "$(median a_baseline)")"
 
 # ---- (b) one area of 2,500 listed and 2,500 new files
 board=$work/b
 new_board "$board"
 make_area_folder "$board/c/BIG" 2500 2500
 write_area "$board/bbs/system.bbs" 'C:\BIG'
-run_board "$board"
-expect_summary 1 2500
-for ((r = 0; r < reps; r++)); do time_once b run_board "$board"; done
-expect_summary 1 2500
-echo "(b) one area, 2,500 listed + 2,500 new files        $(ms "$(median b)")"
+for ((r = 0; r < reps; r++)); do
+  time_once b_program "$board" "$program" /B
+  expect_summary 1 2500
+  if [[ -n $baseline_bin ]]; then
+    time_once b_baseline "$board" "$baseline_bin" /B
+    expect_summary 1 2500
+  fi
+done
+echo "(b) one area, 2,500 listed + 2,500 new files"
+row "quorv200 /B" b_program
+if [[ -n $baseline_bin ]]; then
+  row "quorv200 /B of $baseline_commit" b_baseline
+  echo "    quorv200 / $baseline_commit: $(ratio "$(median b_program)" "$(median b_baseline)")   (target <= 0.60)"
+fi
 rm -rf "$board"
 
 # ---- (c) growth with the size of an area, half of its files new
@@ -182,29 +216,48 @@ for size in "${sizes[@]}"; do
   new_board "$board"
   make_area_folder "$board/c/GROW" $((size / 2)) $((size / 2))
   write_area "$board/bbs/system.bbs" 'C:\GROW'
-  run_board "$board"
-  expect_summary 1 $((size / 2))
 done
 for ((r = 0; r < reps; r++)); do
   for size in "${sizes[@]}"; do
-    time_once "c$size" run_board "$work/c$size"
+    time_once "c$size" "$work/c$size" "$program" /B
     expect_summary 1 $((size / 2))
   done
 done
 echo "(c) one area, half of its files new; cost per file above the empty area"
 empty=$(median c0)
+per_file() { awk -v t="$(median "c$1")" -v e="$empty" -v n="$1" 'BEGIN { printf "%.3f", (t - e) / n }'; }
+base_cost=$(per_file 500)
 for size in "${sizes[@]}"; do
-  time_c=$(median "c$size")
   if ((size == 0)); then
-    printf '    %5d files   %s\n' "$size" "$(ms "$time_c")"
+    row "    0 files" c0
   else
-    printf '    %5d files   %s   %s us per file\n' "$size" "$(ms "$time_c")" \
-      "$(awk -v t="$time_c" -v e="$empty" -v n="$size" 'BEGIN { printf "%.2f", (t - e) / n }')"
+    cost=$(per_file "$size")
+    printf '    %5d files %32s %s  peak %s   %6.2f us per file, %s of the cost at 500\n' \
+      "$size" "" "$(ms "$(median "c$size")")" "$(mib "$(peak "c$size")")" "$cost" \
+      "$(ratio "$cost" "$base_cost")"
   fi
 done
+echo "    (target: each between 0.80 and 1.20)"
 
-# ---- (d) descriptions from FILE_ID.DIZ: 2,000 new archives
+# ---- (d) a slow network file system
 board=$work/d
+new_board "$board"
+make_area_folder "$board/c/NET" 1000 0
+write_area "$board/bbs/system.bbs" 'C:\NET'
+for ((r = 0; r < reps; r++)); do
+  time_once d_local "$board" "$faults_build" /B
+  expect_summary 1 0
+  time_once d_slow "$board" env QUORVELL_TEST_FAULTS=look-up-delay:500 "$faults_build" /B
+  expect_summary 1 0
+done
+echo "(d) one area of 1,000 listed files, each look-up of an entry 0.5 ms longer"
+row "fault build, no delay" d_local
+row "fault build, 0.5 ms a look-up" d_slow
+awk -v s="$(median d_slow)" -v l="$(median d_local)" \
+  'BEGIN { printf "    %.1f us per file (0.5 ms a file one look-up at a time)\n", (s - l) / 1000 }'
+
+# ---- (e) descriptions from FILE_ID.DIZ: 2,000 new archives
+board=$work/e
 new_board "$board"
 make_area_folder "$board/c/DIZ" 0 0
 write_area "$board/bbs/system.bbs" 'C:\DIZ'
@@ -222,23 +275,18 @@ for ((i = 0; i < ${#archives[@]}; i += 500)); do
   tee "${archives[@]:i:500}" <"$work/member.zip" >/dev/null
 done
 cp "$board/c/DIZ/FILES.BBS" "$board/c/DIZ/FILES.BBS.orig"
-run_board "$board"
-expect_summary 1 2000
 for ((r = 0; r < reps; r++)); do
-  time_once d_fixed run_board "$board"
+  time_once e_fixed "$board" "$program" /B
   expect_summary 1 2000
-  export QUORVELL_DESCRIPTIONS=diz
-  time_once d_diz run_board "$board"
+  time_once e_diz "$board" env QUORVELL_DESCRIPTIONS=diz "$program" /B
   expect_summary 1 2000
-  unset QUORVELL_DESCRIPTIONS
 done
 grep -q '^             with sound and colour' "$board/c/DIZ/FILES.BBS" || {
   echo "the runs with descriptions from FILE_ID.DIZ did not take them" >&2
   exit 1
 }
-fixed=$(median d_fixed)
-diz=$(median d_diz)
-echo "(d) one area, 2,000 new archives"
-echo "    fixed description                                $(ms "$fixed")"
-printf '    %-48s %s   %sx, %s us per archive\n' "descriptions from FILE_ID.DIZ" "$(ms "$diz")" \
-  "$(ratio "$diz" "$fixed")" "$(awk -v d="$diz" -v f="$fixed" 'BEGIN { printf "%.1f", (d - f) / 2000 }')"
+echo "(e) one area, 2,000 new archives"
+row "fixed description" e_fixed
+row "descriptions from FILE_ID.DIZ" e_diz
+awk -v d="$(median e_diz)" -v f="$(median e_fixed)" \
+  'BEGIN { printf "    %.2fx, %.1f us per archive\n", d / f, (d - f) / 2000 }'

@@ -6,7 +6,7 @@
 namespace quorvell {
 
 void BuiltInDir::Run(std::string_view tail) {
-  DirOutcome outcome = RunDirCommand(TailWords(tail), names_);
+  DirOutcome outcome = RunDirCommand(TailWords(tail), names_, look_up_delay_);
   std::string_view message = ScreenMessage(outcome);
   if (!message.empty()) diagnostics_.Report(message);
 }

@@ -15,7 +15,8 @@
 
 namespace quorvell {
 
-DirOutput DirText(std::string_view dos_path, const DosNames& names) {
+DirOutput DirText(std::string_view dos_path, const DosNames& names,
+                  std::chrono::microseconds look_up_delay) {
   HostResolver resolver(names);
   auto place = resolver.Folder(dos_path);
   auto* fault = std::get_if<DosFault>(&place);
@@ -28,7 +29,8 @@ DirOutput DirText(std::string_view dos_path, const DosNames& names) {
   auto folder = ReadHostFolder(std::get<HostFolderPlace>(place).fd.get(),
                                [&](int folder_fd, const std::string& name) {
                                  return !confined || resolver.StaysInDrives(folder_fd, name);
-                               });
+                               },
+                               look_up_delay);
   if (!folder) return {NotFoundText(drive, dos_form)};
 
   FolderListing listing;
@@ -42,7 +44,8 @@ DirOutput DirText(std::string_view dos_path, const DosNames& names) {
   return {ListingText(listing), true};
 }
 
-DirOutcome RunDirCommand(const std::vector<std::string>& arguments, const DosNames& names) {
+DirOutcome RunDirCommand(const std::vector<std::string>& arguments, const DosNames& names,
+                         std::chrono::microseconds look_up_delay) {
   auto request = ParseDirCommand(arguments);
   if (!request) return DirOutcome::kBadCommand;
 
@@ -58,7 +61,7 @@ DirOutcome RunDirCommand(const std::vector<std::string>& arguments, const DosNam
                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return DirOutcome::kNotCreated;
 
-  DirOutput output = DirText(request->path, names);
+  DirOutput output = DirText(request->path, names, look_up_delay);
   bool written = WriteAll(fd, output.text);
   int write_error = errno;
   if (close(fd) != 0 && written) {

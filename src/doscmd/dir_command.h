@@ -2,6 +2,7 @@
 // that the DOS names stand for, and say how it went.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,16 @@ struct DirOutput {
 };
 
 // What DIR writes for `dos_path` (empty: the current directory).
-DirOutput DirText(std::string_view dos_path, const DosNames& names);
+// `look_up_delay` is added to each look-up of an entry (see ReadHostFolder).
+DirOutput DirText(std::string_view dos_path, const DosNames& names,
+                  std::chrono::microseconds look_up_delay = std::chrono::microseconds(0));
 
 // Runs the interpreter's arguments (without the program name). FILE is
 // created (never through a link) before the folder is read, so a FILE inside
 // it is listed too, as under DOS. It is written whole or removed.
-DirOutcome RunDirCommand(const std::vector<std::string>& arguments, const DosNames& names);
+DirOutcome RunDirCommand(
+    const std::vector<std::string>& arguments, const DosNames& names,
+    std::chrono::microseconds look_up_delay = std::chrono::microseconds(0));
 
 // What the interpreter shows on its screen after `outcome`; empty for none.
 std::string_view ScreenMessage(DirOutcome outcome);

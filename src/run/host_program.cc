@@ -79,7 +79,7 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
   if (terminal->live() && isatty(STDERR_FILENO)) host_diagnostics.Hold();
 
   Screen screen(*display, terminal->keyboard());
-  BuiltInDir built_in_interpreter(names, diagnostics);
+  BuiltInDir built_in_interpreter(names, diagnostics, hooks.look_up_delay);
   RunState run(screen, *files, interpreter, built_in_interpreter, environment, diagnostics,
                log);
   int status = RunProgram(run, command_tail);

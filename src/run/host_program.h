@@ -2,6 +2,7 @@
 // and terminal wired to one run. The fault-injecting test build reuses it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,9 @@ struct HostHooks {
   std::function<std::unique_ptr<FileService>(FileService& host)> wrap_files;
   // Lets a test build put a layer of its own over the display.
   std::function<std::unique_ptr<Display>(Display& host)> wrap_display;
+  // Added to every look-up of a folder entry by the built-in listing, to
+  // play a slow network file system.
+  std::chrono::microseconds look_up_delay{0};
 };
 
 int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks = {});

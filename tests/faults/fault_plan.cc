@@ -99,6 +99,12 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& prob
   for (std::string_view rule_text : SplitAt(text, ',')) {
     auto parts = SplitAt(rule_text, ':');
     std::optional<FaultRule> rule;
+    if (parts[0] == "look-up-delay" && parts.size() == 2) {
+      if (auto us = PositiveNumber(parts[1])) {
+        plan.look_up_delay = std::chrono::microseconds(*us);
+        continue;
+      }
+    }
     if (parts[0] == "append-open")
       rule = AppendOpenRule(parts);
     else if (parts[0] == "append-write")

@@ -15,10 +15,15 @@
 //   display:handler[:E]      the same as display:clear:2[:E]: the first screen
 //                            cleared after the start banner, which is the
 //                            error handler's banner in a batch run that fails
+//   look-up-delay:US         every look-up of a folder entry by the built-in
+//                            listing takes US microseconds longer, as on a
+//                            slow network file system
 //
-// Each rule fires once. Counts start at 1 and cover the whole run.
+// Each rule but the delay fires once. Counts start at 1 and cover the whole
+// run.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +46,7 @@ struct FaultRule {
 
 struct FaultPlan {
   std::vector<FaultRule> rules;
+  std::chrono::microseconds look_up_delay{0};
 };
 
 // The plan, or nothing (with `problem` set) when the text is not a plan.

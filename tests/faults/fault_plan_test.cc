@@ -21,10 +21,12 @@ TEST(FaultPlan, ReadsEveryRuleKind) {
   std::string problem;
   auto plan = ParseFaultPlan(
       "append-open:access,append-open:2:erofs,append-write:3:partial,"
-      "append-write:4:full,append-write:5:eio,display:clear:3:61,display:handler",
+      "append-write:4:full,append-write:5:eio,display:clear:3:61,display:handler,"
+      "look-up-delay:500",
       problem);
   ASSERT_TRUE(plan) << problem;
   ASSERT_EQ(plan->rules.size(), 7u);
+  EXPECT_EQ(plan->look_up_delay, std::chrono::microseconds(500));
   using W = FaultRule::Where;
   const auto& r = plan->rules;
   EXPECT_EQ(r[0].where, W::kAppendOpen);
@@ -60,7 +62,8 @@ TEST(FaultPlan, RefusesWhatIsNotARule) {
        {"append-write:3", "append-write:0:partial", "append-write:x:partial",
         "append-write:3:partial:9", "append-open", "append-open:3:eacces",
         "display", "display:clear", "display:clear:2:x", "display:handler:57:1",
-        "disk-full", "append-write:1:eio,", ",append-open:access"}) {
+        "disk-full", "append-write:1:eio,", ",append-open:access", "look-up-delay",
+        "look-up-delay:0", "look-up-delay:1:2"}) {
     std::string problem;
     EXPECT_FALSE(ParseFaultPlan(text, problem)) << text;
     EXPECT_FALSE(problem.empty()) << text;

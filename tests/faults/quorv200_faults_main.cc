@@ -27,5 +27,6 @@ int main(int argc, char** argv) {
   hooks.wrap_display = [&](quorvell::Display& host) {
     return std::make_unique<FaultyDisplay>(host, *plan);
   };
+  hooks.look_up_delay = plan->look_up_delay;
   return quorvell::RunOnHost(argc, argv, hooks);
 }
