@@ -21,6 +21,10 @@ class DryRunFiles : public FileService {
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
   // Removes nothing on the board; the listing file is the one held here.
   bool Remove(std::string_view dos_name) override;
+  // The board's, for reading the files a run would describe.
+  std::unique_ptr<FolderFiles> OpenFolder(std::string_view dos_folder) override {
+    return board_.OpenFolder(dos_folder);
+  }
 
   void SetListing(std::string text) { listing_ = std::move(text); }
   void ClearListing() { listing_.reset(); }
