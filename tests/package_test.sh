@@ -33,7 +33,7 @@ deb=$work/out/quorvell_2.00-1_$(dpkg --print-architecture).deb
 # The contents.
 dpkg-deb -x "$deb" "$work/root"
 doc=usr/share/doc/quorvell
-for file in usr/bin/quorv200 usr/bin/doscmd \
+for file in usr/bin/quorv200 usr/bin/doscmd usr/bin/quorvell-check \
             usr/share/man/man1/quorv200.1.gz usr/share/man/man1/doscmd.1.gz \
             usr/share/man/man1/quorvell-check.1.gz \
             $doc/README.md $doc/copyright $doc/changelog.Debian.gz \
@@ -71,14 +71,12 @@ for board in packaged packaged-doscmd; do
     cmp -s "$work/reference/$file" "$work/$board/$file" || fail "$board: $file differs from the build's run"
   done
 done
-if [[ -x $work/root/usr/bin/quorvell-check ]]; then
-  (cd "$work/reference/bbs" && QUORVELL_DRIVE_C=$work/reference/c \
-     "$work/root/usr/bin/quorvell-check" >"$work/check.txt" 2>&1)
-  status=$?
-  # The sample keeps a file DOS cannot see, a finding: 1, but nothing to add.
-  [[ $status == 1 ]] && grep -q ': [0-9]* findings\?, 0 files a /B run would add$' "$work/check.txt" ||
-    fail "quorvell-check after the run exits $status: $(cat "$work/check.txt")"
-fi
+(cd "$work/reference/bbs" && QUORVELL_DRIVE_C=$work/reference/c \
+   "$work/root/usr/bin/quorvell-check" >"$work/check.txt" 2>&1)
+status=$?
+# The sample keeps a file DOS cannot see, a finding: 1, but nothing to add.
+[[ $status == 1 ]] && grep -q ': [0-9]* findings\?, 0 files a /B run would add$' "$work/check.txt" ||
+  fail "quorvell-check after the run exits $status: $(cat "$work/check.txt")"
 
 # Lintian, on the normal build's package (a sanitizer build's binaries are
 # not what a package ships).
@@ -89,8 +87,6 @@ elif ! command -v lintian >/dev/null; then
 else
   # The tags that remain, each explained in the README.
   allowed=(initial-upload-closes-no-bugs "hardening-no-fortify-functions [usr/bin/doscmd]")
-  [[ -e $work/root/usr/bin/quorvell-check ]] ||
-    allowed+=("spare-manual-page [usr/share/man/man1/quorvell-check.1.gz]")
   lintian --pedantic -I "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"
   while IFS= read -r line; do
     [[ $line =~ ^[EWIPX]:\ quorvell:\ (.*)$ ]] || continue
