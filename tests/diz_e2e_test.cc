@@ -6,6 +6,7 @@
 
 #include "support/archives.h"
 #include "support/board.h"
+#include "screen/cp437.h"
 #include "support/final_screens.h"
 
 namespace quorvell::testing {
@@ -188,6 +189,62 @@ TEST_F(DizEndToEnd, WithoutTheSettingTheBytesOfToday) {
     EXPECT_EQ(FilesBbs(), expected) << c.what;
     EXPECT_EQ(run.errors, c.errors) << c.what;
   }
+}
+
+// The text as the check's report shows it: bytes outside printable ASCII as
+// their glyphs.
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (unsigned char c : text)
+    shown += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : Cp437Utf8(c);
+  return shown;
+}
+
+TEST_F(DizEndToEnd, TheCheckShowsTheDescriptionEachArchiveWouldGet) {
+  std::vector<std::string> expected;
+  for (const Upload& upload : uploads_)
+    if (!upload.finding.empty())
+      expected.push_back("  diz: " + upload.finding.substr(std::string("quorv200: ").size(),
+                                                             upload.finding.size() - 11));
+  for (const Upload& upload : uploads_) {
+    std::string name = upload.name, described;
+    for (std::size_t start = 0; start < upload.lines.size();) {
+      std::size_t end = upload.lines.find("\r\n", start);
+      if (!described.empty()) described += " / ";
+      described += "\"" + Shown(upload.lines.substr(start + 13, end - start - 13)) + "\"";
+      start = end + 2;
+    }
+    expected.push_back("  new: " + name + ", not listed, described as " + described);
+  }
+  RunResult check = board_.RunCheck(Setting("diz"));
+  EXPECT_EQ(check.exit_status, 1) << check.errors;
+  std::vector<std::string> shown;
+  for (std::size_t start = 0; start < check.output.size();) {
+    std::size_t end = check.output.find('\n', start);
+    std::string line = check.output.substr(start, end - start);
+    if (line.starts_with("  new: ") || line.starts_with("  diz: ")) shown.push_back(line);
+    start = end + 1;
+  }
+  EXPECT_EQ(shown, expected) << check.output;
+  EXPECT_EQ(check.errors, "");
+
+  // Without the setting the check shows no descriptions; with an unknown
+  // value it says so, as a run does.
+  RunResult plain = board_.RunCheck(Setting(std::nullopt));
+  EXPECT_NE(plain.output.find("  new: CHESS.ZIP, not listed\n"), std::string::npos) << plain.output;
+  EXPECT_EQ(plain.output.find("described as"), std::string::npos) << plain.output;
+  EXPECT_EQ(plain.output.find("  diz: "), std::string::npos) << plain.output;
+  RunResult unknown = board_.RunCheck(Setting("yes"));
+  EXPECT_EQ(unknown.output, plain.output);
+  EXPECT_EQ(unknown.errors,
+            "quorvell-check: QUORVELL_DESCRIPTIONS=yes is not a known setting (only diz is); the "
+            "fixed description is used\n");
+
+  // And a run then writes just that.
+  RunResult run = board_.RunQuorv({"/B"}, Setting("diz"));
+  std::string lines = kListedBefore;
+  for (const Upload& upload : uploads_) lines += upload.lines;
+  EXPECT_EQ(FilesBbs(), lines);
 }
 
 }  // namespace

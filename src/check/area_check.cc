@@ -8,6 +8,7 @@
 #include "doscmd/dir_listing.h"
 #include "failure/handlers.h"
 #include "failure/stages.h"
+#include "listing/batch_description.h"
 #include "listing/dir_line.h"
 #include "listing/listing_keys.h"
 #include "listing/maintain_area.h"
@@ -82,22 +83,41 @@ std::set<std::string> NamesInListing(const std::string& text) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The description lines of an entry as a run writes it: the first after
+// the key, each further one after its 13 blanks.
+std::string DescriptionOfEntry(std::string_view entry) {
+  std::string shown;
+  for (std::size_t start = 0; start < entry.size();) {
+    std::size_t end = entry.find("\r\n", start);
+    if (end == std::string_view::npos) end = entry.size();
+    std::string_view line = entry.substr(start, end - start);
+    if (!shown.empty()) shown += " / ";
+    shown += Quoted(line.substr(std::min(line.size(), kNameKeyLength)));
+    start = end + 2;
+  }
+  return shown;
+}
+
 // One file a /B run would append. `entry` is what it would write, the
-// description included: a description of the file's own shows here.
-Finding NewFileFinding(const std::string& entry, const ListingView* view) {
+// description included: with descriptions from FILE_ID.DIZ, it is shown.
+Finding NewFileFinding(const std::string& entry, const ListingView* view,
+                       bool show_description) {
   std::string key = entry.substr(0, std::min(entry.size(), kNameKeyLength));
   std::string name = NameOfKey(key);
+  std::string described =
+      show_description ? ", described as " + DescriptionOfEntry(entry) : std::string();
   if (view) {
     auto listed = view->lines_by_name.find(name);
     if (listed != view->lines_by_name.end()) {
       const ListedLine& line = listed->second.front();
       return {"new",
               name + ", listed in line " + std::to_string(line.number) + " as " +
-                  Quoted(line.first_columns) + ", which is not its key " + Quoted(key),
+                  Quoted(line.first_columns) + ", which is not its key " + Quoted(key) +
+                  described,
               ""};
     }
   }
-  return {"new", name + ", not listed", ""};
+  return {"new", name + ", not listed" + described, ""};
 }
 
 // Names listed whose files are gone, and names listed more than once, in the
@@ -162,6 +182,7 @@ Finding StopFinding(const RunState& run, int error) {
 void CheckArea(RunState& run, CheckTools& tools, AreaReport& report) {
   tools.files.ClearAppended();
   tools.files.ClearListing();
+  std::size_t reported_before = tools.diagnostics.lines.size();
   std::optional<Finding> stop;
   int error = 0;
   try {
@@ -182,8 +203,12 @@ void CheckArea(RunState& run, CheckTools& tools, AreaReport& report) {
   if (stop) report.findings.push_back(*stop);
 
   std::optional<ListingView> view = ReadListingView(tools.board, path);
+  for (std::size_t i = reported_before; i < tools.diagnostics.lines.size(); ++i)
+    if (IsDescriptionDiagnostic(tools.diagnostics.lines[i]))
+      report.findings.push_back({"diz", tools.diagnostics.lines[i], ""});
   for (const std::string& entry : tools.files.appended())
-    report.findings.push_back(NewFileFinding(entry, view ? &*view : nullptr));
+    report.findings.push_back(
+        NewFileFinding(entry, view ? &*view : nullptr, run.descriptions_from_diz));
   report.files_to_add = static_cast<long>(tools.files.appended().size());
   if (view) {
     // Only a folder that was listed tells which listed files are gone.

@@ -27,6 +27,9 @@ struct CheckTools {
   InProcessListing& listing;
   FileService& board;
   const DosNames& names;
+  // What the run would report: the archives that give no description are
+  // taken from here.
+  RecordedDiagnostics& diagnostics;
 };
 
 // Runs the area's maintenance as a /B run would, on the check's files, with

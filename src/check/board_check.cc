@@ -3,6 +3,7 @@
 #include "area/area_config.h"
 #include "failure/failure.h"
 #include "failure/stages.h"
+#include "listing/batch_description.h"
 #include "screen/screen.h"
 
 namespace quorvell {
@@ -58,17 +59,19 @@ long BoardReport::FilesToAdd() const {
 BoardReport CheckBoard(FileService& board, const DosNames& names, const Environment& environment) {
   DryRunFiles files(board);
   InProcessListing listing(names, files);
-  CheckTools tools{files, listing, board, names};
+  RecordedDiagnostics diagnostics;  // the check words its own findings
+  CheckTools tools{files, listing, board, names, diagnostics};
   CheckEnvironment check_environment(environment);
   NoDisplay display;
   NoKeyboard keyboard;
   Screen screen(display, keyboard);
-  RecordedDiagnostics diagnostics;  // the check words its own findings
   NoInterpreter no_interpreter;
   RunState run(screen, files, no_interpreter, listing, check_environment, diagnostics);
   run.run_mode = RunMode::kBatch;
+  ReadDescriptionSetting(run);
 
   BoardReport report;
+  report.setup_notes = diagnostics.lines;
   for (int area = kFirstArea; area <= kLastArea; ++area) {
     run.area_index = area;
     run.area_number_text = AreaNumberText(area);

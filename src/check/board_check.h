@@ -3,6 +3,7 @@
 // without writing anything.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "check/area_check.h"
@@ -14,6 +15,9 @@ struct BoardReport {
   std::vector<AreaReport> areas;  // areas whose record names a path or fails
   int areas_without_config = 0;
   int areas_with_empty_path = 0;
+  // Set-up mistakes a run would report before its first area (a setting
+  // it ignores), for standard error.
+  std::vector<std::string> setup_notes;
 
   long FindingCount() const;
   long FilesToAdd() const;

@@ -34,6 +34,7 @@ int RunCheckOnHost(int argc, const char* const*) {
     HostFileService files(names);
 
     BoardReport report = CheckBoard(files, names, environment);
+    for (const std::string& note : report.setup_notes) diagnostics.Report(note);
     int status = CheckExitStatus(report);
     if (status == kCheckImpossible) diagnostics.Report(kNoConfigurationMessage);
     if (!WriteAll(STDOUT_FILENO, ReportText(report))) return kCheckImpossible;

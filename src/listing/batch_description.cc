@@ -10,6 +10,8 @@ namespace quorvell {
 
 namespace {
 
+constexpr std::string_view kFixedDescriptionUsed = "; the fixed description is used";
+
 // The DOS name of the file a key stands for: the key without its blanks,
 // and without the full stop of a name that has no extension ("README.      "
 // is README).
@@ -52,6 +54,10 @@ void ReadDescriptionSetting(RunState& run) {
                          " is not a known setting (only diz is); the fixed description is used");
 }
 
+bool IsDescriptionDiagnostic(std::string_view line) {
+  return line.ends_with(kFixedDescriptionUsed) && !line.starts_with(kDescriptionsSetting);
+}
+
 BatchEntry BatchEntryFor(RunState& run, std::string_view name_key) {
   BatchEntry fixed{{Joined(name_key, kBatchDescription)}, DescriptionSource::kBatchText};
   if (!run.descriptions_from_diz) return fixed;
@@ -61,7 +67,7 @@ BatchEntry BatchEntryFor(RunState& run, std::string_view name_key) {
   if (found.outcome != DizSearch::kFound) {
     if (found.outcome != DizSearch::kAbsent)
       run.diagnostics.Report(UpperCase(dos_name) + " " + std::string(DizSearchText(found.outcome)) +
-                             "; the fixed description is used");
+                             std::string(kFixedDescriptionUsed));
     return fixed;
   }
   std::vector<Text> description = DizDescriptionLines(found.text);

@@ -24,6 +24,10 @@ struct BatchEntry {
   DescriptionSource source = DescriptionSource::kBatchText;
 };
 
+// Whether a diagnostic is one that BatchEntryFor reports: a file whose
+// archive gave no description.
+bool IsDescriptionDiagnostic(std::string_view line);
+
 // The entry for the new file `name_key` in run.area_path. With descriptions
 // from FILE_ID.DIZ, a file whose archive cannot give one is reported and
 // gets the fixed text; an archive without a FILE_ID.DIZ, or with an empty
