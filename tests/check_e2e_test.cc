@@ -114,6 +114,27 @@ TEST(Check, ACheckChangesNothingOnTheBoard) {
   EXPECT_FALSE(FileExists(board.system_dir() + "/~~~~~~~~.~~~"));
 }
 
+TEST(Check, ASystemFolderThatIsAnAreaListsTheRunsListingFile) {
+  Board board;
+  board.SetAreaPath(0, ".");
+  WriteFile(board.system_dir() + "/FILES.BBS", "SYSTEM.BBS   the area's record\r\n");
+  RunResult check = board.RunCheck();
+  EXPECT_EQ(LinesOf(check.output),
+            (std::vector<std::string>{
+                "area 0: .",
+                "  new: ~~~~~~~~.~~~, not listed",
+                "1 area checked, 0 with empty paths, 99 without configuration files: "
+                "1 finding, 1 file a /B run would add",
+            }));
+  EXPECT_FALSE(FileExists(board.system_dir() + "/~~~~~~~~.~~~"));
+  // The run lists the file it made for the listing, and appends it.
+  EXPECT_EQ(board.RunQuorv({"/B"}).output, SummaryScreen(1, 1));
+  EXPECT_EQ(ReadFile(board.system_dir() + "/FILES.BBS"),
+            "SYSTEM.BBS   the area's record\r\n~~~~~~~~.~~~ " + std::string(kBatchDescription) +
+                "\r\n");
+  EXPECT_EQ(board.RunCheck().exit_status, 0);
+}
+
 TEST(Check, ACleanBoardExitsZeroAndNoBoardExitsTwo) {
   Board board;
   board.SetAreaPath(0, "C:\\FILES");

@@ -16,7 +16,8 @@
 namespace quorvell {
 
 DirOutput DirText(std::string_view dos_path, const DosNames& names,
-                  std::chrono::microseconds look_up_delay) {
+                  std::chrono::microseconds look_up_delay,
+                  const std::vector<DirEntry>& also_listed) {
   HostResolver resolver(names);
   auto place = resolver.Folder(dos_path);
   auto* fault = std::get_if<DosFault>(&place);
@@ -40,6 +41,7 @@ DirOutput DirText(std::string_view dos_path, const DosNames& names,
   listing.self = std::move(folder->self);
   listing.parent = std::move(folder->parent);
   listing.host_entries = std::move(folder->entries);
+  listing.host_entries.insert(listing.host_entries.end(), also_listed.begin(), also_listed.end());
   listing.free_bytes = folder->free_bytes;
   return {ListingText(listing), true};
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doscmd/dir_listing.h"
 #include "platform/dos_names.h"
 
 namespace quorvell {
@@ -28,8 +29,10 @@ struct DirOutput {
 
 // What DIR writes for `dos_path` (empty: the current directory).
 // `look_up_delay` is added to each look-up of an entry (see ReadHostFolder).
+// `also_listed` are entries listed as if the folder held them.
 DirOutput DirText(std::string_view dos_path, const DosNames& names,
-                  std::chrono::microseconds look_up_delay = std::chrono::microseconds(0));
+                  std::chrono::microseconds look_up_delay = std::chrono::microseconds(0),
+                  const std::vector<DirEntry>& also_listed = {});
 
 // Runs the interpreter's arguments (without the program name). FILE is
 // created (never through a link) before the folder is read, so a FILE inside

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -23,6 +24,12 @@ std::optional<std::vector<std::string>> HostFolderNames(int folder_fd) {
     if (name != "." && name != "..") names.emplace_back(name);
   }
   return names;
+}
+
+bool SameHostFolder(int a_fd, int b_fd) {
+  struct stat a, b;
+  return fstat(a_fd, &a) == 0 && fstat(b_fd, &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 }  // namespace quorvell
