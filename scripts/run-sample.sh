@@ -11,7 +11,7 @@ prefix=$build_dir/sample-prefix
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
   cmake -S "$source_dir" -B "$build_dir" -DQUORVELL_TESTS=OFF >/dev/null
 fi
-cmake --build "$build_dir" --target quorv200 doscmd >/dev/null
+cmake --build "$build_dir" >/dev/null  # the programs and the manual pages the install needs
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 board=$(mktemp -d)
