@@ -62,6 +62,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVELL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded when a run first reads an archive, so shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libarchive13")
 # The synopsis is the summary above; this is the extended description.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "quorv200 visits the file areas of a bulletin board kept in DOS form"

@@ -29,6 +29,8 @@ deb=$work/out/quorvell_2.00-1_$(dpkg --print-architecture).deb
   fail "Maintainer is not the build setting: $(dpkg-deb -f "$deb" Maintainer)"
 [[ $(dpkg-deb -f "$deb" Depends) == *libc6* ]] ||
   fail "Depends lacks the C library: $(dpkg-deb -f "$deb" Depends)"
+[[ $(dpkg-deb -f "$deb" Depends) == *libarchive13* ]] ||
+  fail "Depends lacks libarchive, which runs load for FILE_ID.DIZ: $(dpkg-deb -f "$deb" Depends)"
 
 # The contents.
 dpkg-deb -x "$deb" "$work/root"

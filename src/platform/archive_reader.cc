@@ -1,13 +1,11 @@
 #include "platform/archive_reader.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "failure/failure.h"
+#include "platform/libarchive_loader.h"
 #include "platform/text.h"
 
 namespace quorvell {
@@ -15,6 +13,9 @@ namespace quorvell {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Called only once FindFileIdDiz has found the library loaded.
+const LibArchive& Library() { return *LoadedLibArchive(); }
 
 // Small, since most reads are of one member's header.
 constexpr std::size_t kBlockSize = 4 * 1024;
@@ -42,15 +43,16 @@ struct Source {
 };
 
 la_ssize_t ReadBlock(struct archive* archive, void* data, const void** buffer) {
+  const LibArchive& la = Library();
   auto& source = *static_cast<Source*>(data);
   *buffer = source.block;
   if (source.OutOfTime()) {
-    archive_set_error(archive, ETIMEDOUT, "time limit");
+    la.archive_set_error(archive, ETIMEDOUT, "time limit");
     return -1;
   }
   if (source.bytes_read >= source.bounds.max_bytes_read) {
     source.stopped_by = DizSearch::kTooManyBytes;
-    archive_set_error(archive, EFBIG, "read limit");
+    la.archive_set_error(archive, EFBIG, "read limit");
     return -1;
   }
   std::size_t want = static_cast<std::size_t>(
@@ -62,7 +64,7 @@ la_ssize_t ReadBlock(struct archive* archive, void* data, const void** buffer) {
     return static_cast<la_ssize_t>(got);
   } catch (const Failure&) {
     source.stopped_by = DizSearch::kUnreadable;
-    archive_set_error(archive, EIO, "read failure");
+    la.archive_set_error(archive, EIO, "read failure");
     return -1;
   }
 }
@@ -104,24 +106,25 @@ la_int64_t SkipBytes(struct archive*, void* data, la_int64_t request) {
 // Formats and filters that decode in this process; none that would run an
 // outside program or open files that an archive names (mtree does).
 void SupportOwnFormats(struct archive* archive) {
-  archive_read_support_format_7zip(archive);
-  archive_read_support_format_ar(archive);
-  archive_read_support_format_cab(archive);
-  archive_read_support_format_cpio(archive);
-  archive_read_support_format_iso9660(archive);
-  archive_read_support_format_lha(archive);
-  archive_read_support_format_rar(archive);
-  archive_read_support_format_rar5(archive);
-  archive_read_support_format_tar(archive);
-  archive_read_support_format_xar(archive);
-  archive_read_support_format_zip(archive);
-  archive_read_support_filter_bzip2(archive);
-  archive_read_support_filter_compress(archive);
-  archive_read_support_filter_gzip(archive);
-  archive_read_support_filter_lzip(archive);
-  archive_read_support_filter_lzma(archive);
-  archive_read_support_filter_xz(archive);
-  archive_read_support_filter_zstd(archive);
+  const LibArchive& la = Library();
+  la.archive_read_support_format_7zip(archive);
+  la.archive_read_support_format_ar(archive);
+  la.archive_read_support_format_cab(archive);
+  la.archive_read_support_format_cpio(archive);
+  la.archive_read_support_format_iso9660(archive);
+  la.archive_read_support_format_lha(archive);
+  la.archive_read_support_format_rar(archive);
+  la.archive_read_support_format_rar5(archive);
+  la.archive_read_support_format_tar(archive);
+  la.archive_read_support_format_xar(archive);
+  la.archive_read_support_format_zip(archive);
+  la.archive_read_support_filter_bzip2(archive);
+  la.archive_read_support_filter_compress(archive);
+  la.archive_read_support_filter_gzip(archive);
+  la.archive_read_support_filter_lzip(archive);
+  la.archive_read_support_filter_lzma(archive);
+  la.archive_read_support_filter_xz(archive);
+  la.archive_read_support_filter_zstd(archive);
 }
 
 bool IsDizAtTopLevel(const char* path) {
@@ -132,32 +135,34 @@ bool IsDizAtTopLevel(const char* path) {
 }
 
 struct ArchiveFree {
-  void operator()(struct archive* archive) const { archive_read_free(archive); }
+  void operator()(struct archive* archive) const { Library().archive_read_free(archive); }
 };
 
 // The outcome of a libarchive failure: the bound that stopped the reading,
 // encryption, no format recognised (opening fails for nothing else that the
 // content decides), or damage.
 DizSearch FailureOutcome(const Source& source, struct archive* archive, bool opening) {
+  const LibArchive& la = Library();
   if (source.stopped_by) return *source.stopped_by;
   // Before a format is chosen, libarchive cannot be asked about encryption.
   if (opening) return DizSearch::kNotAnArchive;
-  if (archive_read_has_encrypted_entries(archive) > 0) return DizSearch::kEncrypted;
+  if (la.archive_read_has_encrypted_entries(archive) > 0) return DizSearch::kEncrypted;
   return DizSearch::kDamaged;
 }
 
 DizFound ReadDiz(Source& source, struct archive* archive, struct archive_entry* entry) {
-  if (archive_entry_is_encrypted(entry)) return {DizSearch::kEncrypted, {}};
-  if (archive_entry_size_is_set(entry) &&
-      archive_entry_size(entry) > static_cast<la_int64_t>(source.bounds.max_diz_size))
+  const LibArchive& la = Library();
+  if (la.archive_entry_is_encrypted(entry)) return {DizSearch::kEncrypted, {}};
+  if (la.archive_entry_size_is_set(entry) &&
+      la.archive_entry_size(entry) > static_cast<la_int64_t>(source.bounds.max_diz_size))
     return {DizSearch::kDizTooLarge, {}};
   DizFound found{DizSearch::kFound, {}};
   char buffer[kBlockSize];
   for (;;) {
-    la_ssize_t got = archive_read_data(archive, buffer, sizeof buffer);
+    la_ssize_t got = la.archive_read_data(archive, buffer, sizeof buffer);
     if (got == 0) return found;
     if (got < 0) {
-      if (archive_entry_is_encrypted(entry)) return {DizSearch::kEncrypted, {}};
+      if (la.archive_entry_is_encrypted(entry)) return {DizSearch::kEncrypted, {}};
       return {FailureOutcome(source, archive, false), {}};
     }
     if (found.text.size() + static_cast<std::size_t>(got) > source.bounds.max_diz_size)
@@ -169,26 +174,28 @@ DizFound ReadDiz(Source& source, struct archive* archive, struct archive_entry* 
 }  // namespace
 
 DizFound FindFileIdDiz(InputFile& file, const ArchiveBounds& bounds) {
+  if (!LoadedLibArchive()) return {DizSearch::kNoLibrary, {}};
+  const LibArchive& la = Library();
   auto source = std::make_unique<Source>(file, bounds, Clock::now() + bounds.time_limit);
-  std::unique_ptr<struct archive, ArchiveFree> archive(archive_read_new());
+  std::unique_ptr<struct archive, ArchiveFree> archive(la.archive_read_new());
   if (!archive) Raise(kOutOfMemory);
   SupportOwnFormats(archive.get());
-  archive_read_set_read_callback(archive.get(), ReadBlock);
-  archive_read_set_skip_callback(archive.get(), SkipBytes);
-  archive_read_set_seek_callback(archive.get(), SeekTo);
-  archive_read_set_callback_data(archive.get(), source.get());
-  if (archive_read_open1(archive.get()) != ARCHIVE_OK)
+  la.archive_read_set_read_callback(archive.get(), ReadBlock);
+  la.archive_read_set_skip_callback(archive.get(), SkipBytes);
+  la.archive_read_set_seek_callback(archive.get(), SeekTo);
+  la.archive_read_set_callback_data(archive.get(), source.get());
+  if (la.archive_read_open1(archive.get()) != ARCHIVE_OK)
     return {FailureOutcome(*source, archive.get(), true), {}};
 
   std::size_t examined = 0;
   for (;;) {
     struct archive_entry* entry = nullptr;
-    int status = archive_read_next_header(archive.get(), &entry);
+    int status = la.archive_read_next_header(archive.get(), &entry);
     if (status == ARCHIVE_EOF) return {DizSearch::kAbsent, {}};
     if (status < ARCHIVE_WARN) return {FailureOutcome(*source, archive.get(), false), {}};
     if (++examined > bounds.max_entries) return {DizSearch::kTooManyEntries, {}};
     if (source->OutOfTime()) return {DizSearch::kTooSlow, {}};
-    if (archive_entry_filetype(entry) == AE_IFREG && IsDizAtTopLevel(archive_entry_pathname(entry)))
+    if (la.archive_entry_filetype(entry) == AE_IFREG && IsDizAtTopLevel(la.archive_entry_pathname(entry)))
       return ReadDiz(*source, archive.get(), entry);
   }
 }
@@ -201,6 +208,7 @@ std::string_view DizSearchText(DizSearch outcome) {
     case DizSearch::kDamaged: return "is damaged";
     case DizSearch::kEncrypted: return "is encrypted";
     case DizSearch::kUnreadable: return "cannot be read";
+    case DizSearch::kNoLibrary: return "cannot be read: libarchive is not installed";
     case DizSearch::kTooManyEntries: return "has too many entries before its FILE_ID.DIZ";
     case DizSearch::kTooManyBytes: return "needs too much reading";
     case DizSearch::kTooSlow: return "takes too long to read";

@@ -27,6 +27,7 @@ enum class DizSearch {
   kDamaged,
   kEncrypted,
   kUnreadable,  // the file layer failed while reading
+  kNoLibrary,   // libarchive could not be loaded
   kTooManyEntries,
   kTooManyBytes,
   kTooSlow,
