@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -151,8 +152,15 @@ class KilledRuns : public ::testing::TestWithParam<bool> {
       const Area& a = areas_[n];
       std::string after = ReadFile(a.files_bbs);
       std::vector<std::string> gained;
-      EXPECT_TRUE(GainedWholeEntries(before[n], after, EntryOf(), &gained))
+      std::size_t torn_at = std::string::npos;
+      EXPECT_TRUE(GainedWholeEntries(before[n], after, EntryOf(), &gained, &torn_at))
           << when << ", area " << n + 1;
+      if (torn_at != std::string::npos) {
+        // The kernel's cut at a page boundary (see GainedWholeEntries):
+        // taken away, so that the runs after it start from whole entries.
+        ++page_cuts_;
+        std::filesystem::resize_file(a.files_bbs, torn_at);
+      }
       std::vector<std::string> listed = ListedKeys(before[n]);
       std::set<std::string> known(listed.begin(), listed.end());
       std::vector<std::string> unlisted;
@@ -200,6 +208,7 @@ class KilledRuns : public ::testing::TestWithParam<bool> {
   Board board_;
   std::vector<Area> areas_;
   std::map<std::string, std::string> entries_;  // by key, what a run appends
+  int page_cuts_ = 0;
 };
 
 TEST_P(KilledRuns, LeaveOnlyWholeEntriesAndAFullRunFinishesTheJob) {
@@ -244,13 +253,14 @@ TEST_P(KilledRuns, LeaveOnlyWholeEntriesAndAFullRunFinishesTheJob) {
     }
   }
   std::printf("%d kills (full run %lld ms): %d ran to the end first, %d left an area "
-              "half done\n",
+              "half done, %d cut at a page boundary\n",
               kills,
               static_cast<long long>(
                   std::chrono::duration_cast<std::chrono::milliseconds>(full_run).count()),
-              finished_before_kill, areas_left_half_done);
+              finished_before_kill, areas_left_half_done, page_cuts_);
   RecordProperty("kills", kills);
   RecordProperty("areas_left_half_done", areas_left_half_done);
+  RecordProperty("page_cuts", page_cuts_);
   EXPECT_GE(kills, 5) << "too few kills within the time budget";
   EXPECT_LT(finished_before_kill, kills) << "no kill interrupted a run";
   EXPECT_GT(areas_left_half_done, 0) << "no kill landed among the appends";

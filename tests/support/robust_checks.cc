@@ -80,7 +80,10 @@ std::vector<std::string> ListedKeys(const std::string& files_bbs) {
 
 ::testing::AssertionResult GainedWholeEntries(const std::string& before, const std::string& after,
                                               const EntryOfKey& entry_of,
-                                              std::vector<std::string>* gained) {
+                                              std::vector<std::string>* gained,
+                                              std::size_t* torn_at) {
+  constexpr std::size_t kPageSize = 4096;
+  if (torn_at) *torn_at = std::string::npos;
   if (after.size() < before.size() || after.compare(0, before.size(), before) != 0)
     return ::testing::AssertionFailure()
            << "the old content is no longer the start of the file (old size "
@@ -92,6 +95,16 @@ std::vector<std::string> ListedKeys(const std::string& files_bbs) {
     std::string_view rest(after.data() + at, after.size() - at);
     std::string key(rest.substr(0, 13));
     std::string entry = key.size() == 13 ? entry_of(key) : std::string();
+    if (torn_at && after.size() % kPageSize == 0 && rest.size() < entry.size() &&
+        std::string_view(entry).starts_with(rest)) {
+      *torn_at = at;
+      return ::testing::AssertionSuccess();
+    }
+    if (torn_at && rest.size() < 13 && after.size() % kPageSize == 0) {
+      // Cut inside the key: only a prefix of some entry's key.
+      *torn_at = at;
+      return ::testing::AssertionSuccess();
+    }
     if (entry.empty() || !rest.starts_with(entry))
       return ::testing::AssertionFailure()
              << "not a whole entry at offset " << at << ": \"" << Shown(rest) << "\"";

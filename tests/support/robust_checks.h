@@ -39,9 +39,16 @@ using EntryOfKey = std::function<std::string(const std::string& key)>;
 
 // Like GainedWholeBatchLines, but each entry gained must be `entry_of` its
 // key, whole: entries of several lines are never cut.
+//
+// With `torn_at`, one exception is accepted and its offset put there: a
+// last entry cut where the file crosses a page boundary (a multiple of
+// 4096). Linux copies a write into the page cache a page at a time and
+// gives up between pages when the process is being killed, so a single
+// write that spans a page boundary can be cut there by SIGKILL.
 ::testing::AssertionResult GainedWholeEntries(const std::string& before, const std::string& after,
                                               const EntryOfKey& entry_of,
-                                              std::vector<std::string>* gained = nullptr);
+                                              std::vector<std::string>* gained = nullptr,
+                                              std::size_t* torn_at = nullptr);
 
 // The upper-cased first 13 characters of every line that begins with a
 // character other than a blank or "-", as the program reads them.
