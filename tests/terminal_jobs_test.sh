@@ -104,6 +104,31 @@ touch "$WORK/release"
 wait_for_text "# of New Files Found:  1" || fail "sweep: the run did not end after fg"
 files_bbs_is $'ALPHA.TXT    No description given at upload\r'
 
+# ---- A resize while the interpreter holds the sweep redraws at once ---------
+fresh_board ALPHA.TXT
+cat >"$WORK/comspec" <<EOS
+#!/bin/sh
+: >'$WORK/started'
+i=0
+while [ ! -e '$WORK/release' ] && [ \$i -lt 1200 ]; do sleep 0.05; i=\$((i + 1)); done
+exec '$QUORVELL_TEST_PREFIX/bin/doscmd' "\$@"
+EOS
+chmod +x "$WORK/comspec"
+start_pane "$(board_run_command /B "export COMSPEC='$WORK/comspec';")"
+wait_for_file "$WORK/started" || fail "held sweep: the area was never listed"
+wait_until row_is 4 "$progress" || fail "held sweep: no progress line"
+tmux_cmd resize-window -t main -x 60 -y 20
+held_small() { row_is 19 "$note" && row_is 4 "$progress"; }
+wait_until held_small || fail "a resize while the area is listed was not drawn before the listing ended"
+tmux_cmd resize-window -t main -x 100 -y 30
+held_big() { row_is 4 "$progress" && no_note; }
+wait_until held_big || fail "the window grown back while the area is listed was not drawn"
+[[ ! -e "$WORK/status" ]] || fail "held sweep: the run ended before the listing was released"
+touch "$WORK/release"
+wait_until status_written || fail "held sweep: the run did not end"
+files_bbs_is $'ALPHA.TXT    No description given at upload\r'
+tmux_cmd resize-window -t main -x 80 -y 25
+
 # ---- A batch run in the background finishes, even under stty tostop ---------
 fresh_board ALPHA.TXT
 start_shell

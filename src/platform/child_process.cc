@@ -84,11 +84,17 @@ class Child {
     }
   }
 
-  // Waits up to `longest` for output or the program's end.
-  void Poll(milliseconds longest) {
-    pollfd fds[2] = {{output_fd_, POLLIN, 0}, {pidfd_, POLLIN, 0}};
+  // Waits up to `longest` for output, the program's end or a wake.
+  void Poll(milliseconds longest, const WaitWake& wake) {
+    pollfd fds[3] = {{output_fd_, POLLIN, 0}, {pidfd_, POLLIN, 0}, {wake.fd, POLLIN, 0}};
     if (output_fd_ < 0 && pidfd_ < 0) longest = std::min(longest, kPollAfterOutputClosed);
-    poll(fds, 2, static_cast<int>(longest.count()));  // EINTR: look again
+    poll(fds, 3, static_cast<int>(longest.count()));  // EINTR: look again
+    if (wake.fd >= 0 && (fds[2].revents & POLLIN)) {
+      unsigned char drained[64];
+      while (read(wake.fd, drained, sizeof drained) > 0) {
+      }
+      if (wake.on_wake) wake.on_wake();
+    }
   }
 
  private:
@@ -102,7 +108,8 @@ class Child {
 
 ChildRun RunChildProcess(const std::string& path, const std::vector<std::string>& arguments,
                          milliseconds bound,
-                         const std::function<void(std::string_view bytes)>& output) {
+                         const std::function<void(std::string_view bytes)>& output,
+                         const WaitWake& wake) {
   std::vector<std::string> words = arguments;
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -157,7 +164,7 @@ ChildRun RunChildProcess(const std::string& path, const std::vector<std::string>
       break;
     }
     milliseconds longest = std::min(left, kLongestPoll);
-    child.Poll(longest);
+    child.Poll(longest, wake);
     // A round longer than it can take means this process was stopped; the
     // time stopped does not count.
     left -= std::min(longest + kRoundSlack,

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/wait_wake.h"
+
 namespace quorvell {
 
 struct ChildRun {
@@ -21,9 +23,11 @@ struct ChildRun {
 // and the program's environment. `output` gets what it prints, in pieces as
 // they come. The bound counts the time this process spends waiting, not
 // time it spends stopped (Ctrl-Z). When the program ends, what is left of
-// its group goes with it: nothing it started outlives the call.
+// its group goes with it: nothing it started outlives the call. `wake` is
+// looked after while it waits.
 ChildRun RunChildProcess(const std::string& path, const std::vector<std::string>& arguments,
                          std::chrono::milliseconds bound,
-                         const std::function<void(std::string_view bytes)>& output);
+                         const std::function<void(std::string_view bytes)>& output,
+                         const WaitWake& wake = {});
 
 }  // namespace quorvell

@@ -50,7 +50,7 @@ void HostCommandInterpreter::Run(std::string_view program, std::string_view tail
   OutputLines lines([this](std::string_view line) { diagnostics_.Report(line); });
   std::chrono::seconds bound = Bound();
   ChildRun run = RunChildProcess(path, words, bound,
-                                 [&](std::string_view bytes) { lines.Add(bytes); });
+                                 [&](std::string_view bytes) { lines.Add(bytes); }, wake_);
   lines.Finish();
   int error = run.spawn_error;
   if (error == ENOENT) {

@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "platform/interpreter.h"
 #include "platform/interpreter_bound.h"
+#include "platform/wait_wake.h"
 
 namespace quorvell {
 
@@ -21,6 +22,8 @@ class HostCommandInterpreter : public CommandInterpreter {
                          Diagnostics& diagnostics)
       : names_(names), environment_(environment), diagnostics_(diagnostics) {}
   void Run(std::string_view program, std::string_view tail) override;
+  // Looked after while the interpreter runs, so that a resize is drawn then.
+  void set_wake(WaitWake wake) { wake_ = std::move(wake); }
 
  private:
   // Read at the first start, so that a run that starts nothing never
@@ -31,6 +34,7 @@ class HostCommandInterpreter : public CommandInterpreter {
   const Environment& environment_;
   Diagnostics& diagnostics_;
   std::optional<std::chrono::seconds> bound_;
+  WaitWake wake_;
 };
 
 // The spawn error of a program that cannot start, as the program's error.

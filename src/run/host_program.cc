@@ -74,6 +74,7 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
   std::unique_ptr<Display> wrapped_display;
   Display* display = &terminal->display();
   if (hooks.wrap_display) display = (wrapped_display = hooks.wrap_display(*display)).get();
+  interpreter.set_wake(terminal->wake());
 
   // Findings wait for the final screen when they would land on the live one.
   if (terminal->live() && isatty(STDERR_FILENO)) host_diagnostics.Hold();

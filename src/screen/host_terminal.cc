@@ -46,6 +46,7 @@ class PipeTerminal : public HostTerminal {
   Display& display() override { return display_; }
   Keyboard& keyboard() override { return keyboard_; }
   bool live() const override { return false; }
+  WaitWake wake() override { return {}; }
   bool Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
     return WriteFinalText(screen);
@@ -66,7 +67,8 @@ class LiveTerminal : public HostTerminal {
       display_ = std::make_unique<LineDisplay>(port_);
     else
       display_ = std::make_unique<FullScreenDisplay>(port_, choice.codes);
-    keyboard_.set_wake(terminal_restore::WakeFd(), [this] { display_->Redraw(); });
+    WaitWake redraw = wake();
+    keyboard_.set_wake(redraw.fd, std::move(redraw.on_wake));
   }
   ~LiveTerminal() override {
     keyboard_.RestoreModes();
@@ -78,6 +80,9 @@ class LiveTerminal : public HostTerminal {
   Display& display() override { return *display_; }
   Keyboard& keyboard() override { return keyboard_; }
   bool live() const override { return true; }
+  WaitWake wake() override {
+    return {terminal_restore::WakeFd(), [this] { display_->Redraw(); }};
+  }
   bool Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
     display_->Close(screen, !owns_fd_);

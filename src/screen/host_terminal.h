@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/wait_wake.h"
 #include "screen/backend.h"
 
 namespace quorvell {
@@ -25,6 +26,9 @@ class HostTerminal {
   // Whether a screen is drawn on a terminal while the run goes on (also
   // while it waits in the background to be drawn).
   virtual bool live() const = 0;
+  // For waits outside the keyboard (the interpreter): the screen is drawn
+  // again when it wants to be. Nothing to look after when not live.
+  virtual WaitWake wake() = 0;
   // Restores the terminal and leaves the final screen text on standard
   // output; false when that text could not be written whole.
   virtual bool Finish(const Screen& screen) = 0;
