@@ -5,6 +5,7 @@
 #include "doscmd/command_line.h"
 #include "doscmd/dir_command.h"
 #include "doscmd/host_folder.h"
+#include "platform/command_tail.h"
 #include "platform/folder_names.h"
 #include "platform/resolver.h"
 

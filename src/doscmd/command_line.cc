@@ -1,8 +1,5 @@
 #include "doscmd/command_line.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "platform/text.h"
 
 namespace quorvell {
@@ -22,16 +19,6 @@ std::optional<DirRequest> ParseDirCommand(const std::vector<std::string>& argume
   }
   request.output = output;
   return request;
-}
-
-std::vector<std::string> TailWords(std::string_view tail) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0; (at = tail.find_first_not_of(' ', at)) != std::string_view::npos;) {
-    std::size_t end = std::min(tail.find(' ', at), tail.size());
-    words.emplace_back(tail.substr(at, end - at));
-    at = end;
-  }
-  return words;
 }
 
 }  // namespace quorvell

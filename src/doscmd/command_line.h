@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quorvell {
@@ -17,9 +16,5 @@ struct DirRequest {
 // nullopt for anything else: another command, more words, no redirection.
 // "/C" and "dir" are taken blind to case.
 std::optional<DirRequest> ParseDirCommand(const std::vector<std::string>& arguments);
-
-// A command tail split at blanks into the interpreter's arguments, as the
-// program's interpreter call splits it.
-std::vector<std::string> TailWords(std::string_view tail);
 
 }  // namespace quorvell

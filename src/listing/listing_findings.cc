@@ -1,5 +1,6 @@
 #include "listing/listing_findings.h"
 
+#include "platform/drive_letters.h"
 #include "platform/text.h"
 
 namespace quorvell {
@@ -51,9 +52,8 @@ Finding KeysOverflowFinding(long line_number, long name_lines) {
 }
 
 Finding UnmappedDriveFinding(char drive) {
-  std::string letter(1, drive);
-  return {"drive", "drive " + letter + ": is not mapped",
-          "set QUORVELL_DRIVE_" + letter + " to its host folder"};
+  return {"drive", "drive " + std::string(1, drive) + ": is not mapped",
+          "set " + DriveVariable(drive) + " to its host folder"};
 }
 
 Finding InterpreterNotFoundFinding() {

@@ -1,5 +1,6 @@
 #include "platform/dos_names.h"
 
+#include "platform/drive_letters.h"
 #include "platform/text.h"
 
 namespace quorvell {
@@ -7,11 +8,6 @@ namespace quorvell {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool HasDrive(std::string_view name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
 
 // The current directory is a host path: only "/" separates its components
 // (a host folder's name may hold a backslash).
@@ -73,17 +69,13 @@ DosNames::DosNames(EnvironmentLookup environment, std::string current_directory)
       current_directory_(std::move(current_directory)) {}
 
 std::optional<std::string> DosNames::DriveRoot(char drive) const {
-  std::string variable = "QUORVELL_DRIVE_";
-  variable.push_back(UpperCase(drive));
-  auto root = environment_(variable);
-  if (!root || root->empty()) return std::nullopt;
-  return root;
+  return quorvell::DriveRoot(environment_, drive);
 }
 
 std::variant<DosNameParts, DosFault> DosNames::Parts(std::string_view dos_name) const {
   DosNameParts parts;
-  if (HasDrive(dos_name)) {
-    auto root = DriveRoot(dos_name[0]);
+  if (auto drive = DriveLetterOf(dos_name)) {
+    auto root = DriveRoot(*drive);
     if (!root) return DosFault::Code(kDosInvalidDrive);
     parts.start = DosNameParts::Start::kDrive;
     parts.drive_root = std::move(*root);
@@ -99,8 +91,8 @@ std::variant<DosNameParts, DosFault> DosNames::Parts(std::string_view dos_name) 
 std::string DosNames::DosForm(std::string_view dos_name) const {
   std::string drive = "C";
   std::vector<std::string> parts;
-  if (HasDrive(dos_name)) {
-    drive = std::string(1, UpperCase(dos_name[0]));
+  if (auto letter = DriveLetterOf(dos_name)) {
+    drive = std::string(1, *letter);
     dos_name.remove_prefix(2);
   } else if (dos_name.empty() || !IsSeparator(dos_name.front())) {
     parts = HostComponents(current_directory_);

@@ -2,7 +2,6 @@
 // separators, "." and ".." applied, ".." held at a drive's root.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,11 +9,9 @@
 #include <vector>
 
 #include "failure/dos_errors.h"
+#include "platform/environment.h"
 
 namespace quorvell {
-
-using EnvironmentLookup =
-    std::function<std::optional<std::string>(const std::string& name)>;
 
 // Where a name starts and the components to walk from there.
 struct DosNameParts {

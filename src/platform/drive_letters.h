@@ -1,4 +1,4 @@
-// Which drive a DOS name is on, and whether the host maps that drive.
+// Drive letters of DOS names, and the host folders QUORVELL_DRIVE_X maps them to.
 #pragma once
 
 #include <optional>
@@ -15,7 +15,11 @@ std::optional<char> DriveLetterOf(std::string_view dos_name);
 // "QUORVELL_DRIVE_D": the variable that names drive D's host folder.
 std::string DriveVariable(char drive);
 
-// A drive is mapped when its variable is set and not empty.
+// The host folder that `drive` (A to Z, either case) stands for: its
+// variable's value, when it is set and not empty.
+std::optional<std::string> DriveRoot(const EnvironmentLookup& environment, char drive);
+
+// Whether `drive` has a host folder.
 bool IsDriveMapped(const Environment& environment, char drive);
 
 }  // namespace quorvell

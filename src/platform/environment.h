@@ -1,10 +1,15 @@
 // The program's environment variables, behind an interface tests can fill.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace quorvell {
+
+// The value of an environment variable, nullopt when it is not set.
+using EnvironmentLookup =
+    std::function<std::optional<std::string>(const std::string& name)>;
 
 class Environment {
  public:

@@ -8,6 +8,7 @@
 
 #include "failure/failure.h"
 #include "platform/child_process.h"
+#include "platform/command_tail.h"
 #include "platform/host_file_service.h"
 #include "platform/output_lines.h"
 
@@ -36,16 +37,7 @@ int ErrorNumberForSpawnError(int error) {
 void HostCommandInterpreter::Run(std::string_view program, std::string_view tail) {
   std::string path = HostPathOrRaise(names_, program);
   std::vector<std::string> words{path};
-  std::string word;
-  for (char c : tail) {
-    if (c == ' ') {
-      if (!word.empty()) words.push_back(std::move(word));
-      word.clear();
-    } else {
-      word.push_back(c);
-    }
-  }
-  if (!word.empty()) words.push_back(std::move(word));
+  for (std::string& word : TailWords(tail)) words.push_back(std::move(word));
 
   OutputLines lines([this](std::string_view line) { diagnostics_.Report(line); });
   std::chrono::seconds bound = Bound();
