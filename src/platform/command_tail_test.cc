@@ -5,7 +5,7 @@
 namespace quorvell {
 namespace {
 
-TEST(CommandTail, WordsAreWhatLiesBetweenBlanks) {
+TEST(TailWords, AreWhatLiesBetweenBlanks) {
   using Words = std::vector<std::string>;
   struct Case {
     std::string tail;
