@@ -52,7 +52,7 @@ class HeldOutput : public OutputFile {
     if (!file->Seek(static_cast<std::int64_t>(offset), SEEK_SET)) SkipBytes(*file, offset);
     return ReadFully(*file, buffer, size);
   }
-  std::optional<DosFault> Write(std::string_view bytes) override {
+  std::optional<WriteFault> Write(std::string_view bytes) override {
     if (appended_.size() == written_before_ && bytes.starts_with("\r\n")) bytes.remove_prefix(2);
     appended_.emplace_back(bytes);
     return std::nullopt;

@@ -58,22 +58,21 @@ void LineAppender::AppendLine(std::string_view text) {
 }
 
 void LineAppender::AppendLines(std::span<const Text> lines) {
-  std::uint64_t size_before = file_->Size();
   std::uint64_t marks_removed = 0;
   std::string bytes;
   if (!tail_sealed_) {
-    Tail tail = TailOf(*file_, size_before);
-    marks_removed = size_before - tail.kept;
+    std::uint64_t size = file_->Size();
+    Tail tail = TailOf(*file_, size);
+    marks_removed = size - tail.kept;
     if (marks_removed > 0) file_->TruncateTo(tail.kept);
     bytes = LineEndAfter(tail.last_byte);
-    size_before = tail.kept;
   }
   for (const Text& line : lines) {
     bytes.append(line);
     bytes.append("\r\n");
   }
-  if (auto fault = file_->Write(bytes)) {
-    file_->TruncateTo(size_before);
+  if (auto failed = file_->Write(bytes)) {
+    file_->TruncateTo(failed->began_at);
     // The marks were just cut away, so there is room to give them back.
     const std::string marks(
         static_cast<std::size_t>(std::min<std::uint64_t>(marks_removed, kTailChunk)),
@@ -83,7 +82,7 @@ void LineAppender::AppendLines(std::span<const Text> lines) {
       if (file_->Write(std::string_view(marks).substr(0, run))) break;
       left -= run;
     }
-    Raise(ErrorNumberFor(*fault));
+    Raise(ErrorNumberFor(failed->fault));
   }
   tail_sealed_ = true;
 }

@@ -78,10 +78,11 @@ class TornWrites : public FileService {
       return file_->ReadAt(offset, buffer, size);
     }
     void TruncateTo(std::uint64_t size) override { file_->TruncateTo(size); }
-    std::optional<DosFault> Write(std::string_view bytes) override {
+    std::optional<WriteFault> Write(std::string_view bytes) override {
       if (++service_.writes_ != service_.failing_write_) return file_->Write(bytes);
-      if (auto fault = file_->Write(bytes.substr(0, service_.written_))) return fault;
-      return service_.fault_;
+      std::uint64_t began = file_->Size();
+      if (auto failed = file_->Write(bytes.substr(0, service_.written_))) return failed;
+      return WriteFault{service_.fault_, began};
     }
 
    private:
@@ -447,18 +448,23 @@ class ChannelsOnHostDeathTest : public ChannelsOnHost {
     return reading == appending ? appending : 1;
   }
 
-  int AppendBeyondTheFileSizeLimit(const std::string& before) {
+  // Lines appended with room for `room` bytes more than `before`; 1 unless
+  // the file then holds `left`.
+  int AppendBeyondTheFileSizeLimit(const std::string& before, std::size_t room,
+                                   const std::string& left) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit;
     getrlimit(RLIMIT_FSIZE, &limit);
-    // Room for a part of the first line only.
-    limit.rlim_cur = static_cast<rlim_t>(before.size() + 4);
+    limit.rlim_cur = static_cast<rlim_t>(before.size() + room);
     setrlimit(RLIMIT_FSIZE, &limit);
     Channels channels(host_);
     channels.OpenForAppending(3, kListing);
-    int error =
-        ErrorOf([&] { channels.AppendLine(3, "NEW.ZIP      a line longer than the room"); });
-    return ReadFile(listing_path()) == before ? error : 1;
+    int error = ErrorOf([&] {
+      channels.AppendLine(3, "ONE.ZIP      fits");
+      channels.AppendLine(3, "TWO.ZIP      fits too");
+      channels.AppendLine(3, "NEW.ZIP      a line longer than the room");
+    });
+    return ReadFile(listing_path()) == left ? error : 1;
   }
 };
 
@@ -468,12 +474,22 @@ TEST_F(ChannelsOnHostDeathTest, NoFreeDescriptorIsTooManyFiles) {
               "");
 }
 
+// The host's own torn write: the kernel stops it at the limit, and exactly
+// the torn line goes, whether it was the first or came after whole lines.
 TEST_F(ChannelsOnHostDeathTest, WriteTornByTheFileSizeLimitIsUndone) {
   const std::string before = "A\r\nB\x1a\x1a";
-  WriteFile(listing_path(), before);
-  EXPECT_EXIT(_exit(AppendBeyondTheFileSizeLimit(before)),
-              ::testing::ExitedWithCode(kDiskFull), "");
-  EXPECT_EQ(ReadFile(listing_path()), before);
+  const std::string two = "A\r\nB\r\nONE.ZIP      fits\r\nTWO.ZIP      fits too\r\n";
+  struct Case {
+    std::size_t room;
+    std::string left;
+  } cases[] = {{4, before}, {two.size() - before.size() + 10, two}};
+  for (const Case& c : cases) {
+    WriteFile(listing_path(), before);
+    EXPECT_EXIT(_exit(AppendBeyondTheFileSizeLimit(before, c.room, c.left)),
+                ::testing::ExitedWithCode(kDiskFull), "")
+        << c.room;
+    EXPECT_EQ(ReadFile(listing_path()), c.left) << c.room;
+  }
 }
 
 TEST(Channels, NamesGoToTheFileServiceWithOnlyLettersUpperCased) {

@@ -26,6 +26,13 @@ class InputFile {
   }
 };
 
+// A write that did not complete, and where it began: the bytes from there to
+// the end are the caller's own to cut back.
+struct WriteFault {
+  DosFault fault;
+  std::uint64_t began_at = 0;
+};
+
 class OutputFile {
  public:
   virtual ~OutputFile() = default;
@@ -35,7 +42,7 @@ class OutputFile {
   virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
   // One write at the physical end. Returns the fault when not every byte was
   // written (whatever was written stays until the caller cuts it back).
-  virtual std::optional<DosFault> Write(std::string_view bytes) = 0;
+  virtual std::optional<WriteFault> Write(std::string_view bytes) = 0;
   virtual void TruncateTo(std::uint64_t size) = 0;
 };
 

@@ -76,13 +76,22 @@ class HostOutputFile : public OutputFile {
     return done;
   }
 
-  std::optional<DosFault> Write(std::string_view bytes) override {
+  std::optional<WriteFault> Write(std::string_view bytes) override {
     // One write for the whole line, so that a kill leaves whole lines only.
     for (;;) {
       ssize_t put = write(file_.fd(), bytes.data(), bytes.size());
       if (put == static_cast<ssize_t>(bytes.size())) return std::nullopt;
-      if (put >= 0) return DosFault::IncompleteWrite();
-      if (errno != EINTR) return DosFaultForErrno(errno);
+      // Appending leaves the offset at the end of what this write put, so
+      // where it began is only asked when it failed, never before each line.
+      if (put >= 0) {
+        off_t end = lseek(file_.fd(), 0, SEEK_CUR);
+        std::uint64_t began = end >= put ? static_cast<std::uint64_t>(end - put) : Size() - put;
+        return WriteFault{DosFault::IncompleteWrite(), began};
+      }
+      if (errno != EINTR) {
+        DosFault fault = DosFaultForErrno(errno);
+        return WriteFault{fault, Size()};
+      }
     }
   }
 

@@ -94,7 +94,7 @@ TEST(FaultyFiles, FaultyWritesTearTheLineBeforeReporting) {
     auto file = files.OpenForAppending("A");
     auto fault = file->Write("0123456789");
     ASSERT_TRUE(fault) << c.plan;
-    EXPECT_EQ(ErrorNumberFor(*fault), c.fault_number) << c.plan;
+    EXPECT_EQ(ErrorNumberFor(fault->fault), c.fault_number) << c.plan;
     EXPECT_EQ(memory.files["A"], std::string("0123456789").substr(0, c.bytes_left))
         << c.plan;
   }

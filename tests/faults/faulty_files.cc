@@ -31,16 +31,17 @@ class FaultyOutputFile : public OutputFile {
   }
   void TruncateTo(std::uint64_t size) override { host_->TruncateTo(size); }
 
-  std::optional<DosFault> Write(std::string_view bytes) override {
+  std::optional<WriteFault> Write(std::string_view bytes) override {
     int occurrence = ++counters_->append_writes;
     const FaultRule* rule = counters_->RuleFor(FaultRule::Where::kAppendWrite, occurrence);
     if (!rule) return host_->Write(bytes);
+    std::uint64_t began = host_->Size();
     // A real device stops somewhere in the middle; half is as good a place
     // as any and leaves a torn line for the caller to clean up.
     if (rule->writes_half && bytes.size() > 1) {
-      if (auto fault = host_->Write(bytes.substr(0, bytes.size() / 2))) return fault;
+      if (auto failed = host_->Write(bytes.substr(0, bytes.size() / 2))) return failed;
     }
-    return rule->fault;
+    return WriteFault{rule->fault, began};
   }
 
  private:

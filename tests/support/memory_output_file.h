@@ -17,7 +17,7 @@ class MemoryOutputFile : public OutputFile {
     if (offset >= content_.size()) return 0;
     return content_.copy(buffer, size, static_cast<std::size_t>(offset));
   }
-  std::optional<DosFault> Write(std::string_view bytes) override {
+  std::optional<WriteFault> Write(std::string_view bytes) override {
     content_.append(bytes);
     return std::nullopt;
   }
