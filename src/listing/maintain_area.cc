@@ -79,8 +79,9 @@ void MaintainArea(RunState& run) {
   run.routine_name = stage::kOpenNewFile;
   // A listing cut short (a full disk, an interpreter that died) would pass
   // its missing files for gone; none of it is used.
-  if (!IsWholeListing(*run.files.OpenForReading(kListingFileName))) Raise(kInputPastEnd);
-  channels.OpenForReading(kDirListingChannel, kListingFileName);
+  std::unique_ptr<InputFile> listing = OpenWholeListing(run.files, kListingFileName);
+  if (!listing) Raise(kInputPastEnd);
+  channels.OpenForReading(kDirListingChannel, std::move(listing));
   for (int i = 0; i < kListingHeaderLines; ++i) channels.ReadTextLine(kDirListingChannel);
 
   run.routine_name = stage::kOpenFilesBbsForAppending;

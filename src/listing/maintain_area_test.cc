@@ -83,9 +83,9 @@ TEST(MaintainArea, OpensItsFilesUnderTheNamesItRecords) {
   EXPECT_EQ(area.fake.state.area_path, "c:\\files");
   EXPECT_EQ(area.fake.interpreter.runs,
             std::vector<std::string>{"C:\\COMMAND.COM /C dir c:\\files > ~~~~~~~~.~~~"});
-  // The listing is read twice: to see that it is whole, then for its entries.
+  // The listing is opened once, to see that it is whole and for its entries.
   EXPECT_EQ(area.fake.files.opened_for_reading,
-            (std::vector<std::string>{"SYSTEM1.BBS", kFilesBbs, kListingFile, kListingFile}));
+            (std::vector<std::string>{"SYSTEM1.BBS", kFilesBbs, kListingFile}));
   EXPECT_EQ(area.fake.files.opened_for_appending, std::vector<std::string>{kFilesBbs});
   EXPECT_EQ(area.fake.state.opened_file_name, "c:\\files\\files.bbs");
 }

@@ -1,6 +1,8 @@
 #include "listing/whole_listing.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/text_reader.h"
 
@@ -79,15 +81,50 @@ class ListingShape {
 
 }  // namespace
 
-bool IsWholeListing(InputFile& file) {
+namespace {
+
+// Judges the file's bytes from where it stands; what was read is added to
+// `held` while it stays within `held_bytes`, and cleared once it would not.
+// `overflowed` tells which.
+bool JudgeListing(InputFile& file, std::string* held, std::size_t held_bytes,
+                  bool& overflowed) {
   auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
   ListingShape shape;
+  overflowed = false;
   for (;;) {
     std::size_t got = file.Read(buffer.get(), kBufferSize);
     if (got == 0) return shape.Whole();
+    if (held && !overflowed) {
+      if (held->size() + got > held_bytes) {
+        overflowed = true;
+        std::string().swap(*held);
+      } else {
+        held->append(buffer.get(), got);
+      }
+    }
     for (std::size_t i = 0; i < got; ++i)
       if (!shape.Take(buffer[i])) return shape.Whole();
   }
+}
+
+}  // namespace
+
+bool IsWholeListing(InputFile& file) {
+  bool overflowed;
+  return JudgeListing(file, nullptr, 0, overflowed);
+}
+
+std::unique_ptr<InputFile> OpenWholeListing(FileService& files, std::string_view name,
+                                            std::size_t held_bytes) {
+  std::unique_ptr<InputFile> file = files.OpenForReading(name);
+  std::string held;
+  bool overflowed;
+  if (!JudgeListing(*file, &held, held_bytes, overflowed)) return nullptr;
+  // The walk stops where the judging did (at an end-of-file mark), so bytes
+  // held past the mark are never read.
+  if (!overflowed) return InputFileOf(std::move(held));
+  if (file->Seek(0, SEEK_SET) == std::optional<std::uint64_t>(0)) return file;
+  return files.OpenForReading(name);
 }
 
 }  // namespace quorvell

@@ -2,9 +2,16 @@
 // compared with FILES.BBS, so that a listing cut short adds nothing.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
 #include "platform/file_service.h"
 
 namespace quorvell {
+
+// About 25,000 entries of a folder.
+inline constexpr std::size_t kHeldListingBytes = 1 << 20;
 
 // Read as the listing's walk reads it (a CR ends a line unless it follows an
 // LF inside the line, the LFs after it are skipped, a line gives reads of at
@@ -12,5 +19,11 @@ namespace quorvell {
 // lines, the last of them the summary (" Fi" in columns 10 to 12) ended by
 // CR LF.
 bool IsWholeListing(InputFile& file);
+
+// The listing named `name` when it is whole, ready to be walked from its
+// start; none when it is not. It is read once: a listing of up to
+// `held_bytes` is walked from memory, a longer one from its file again.
+std::unique_ptr<InputFile> OpenWholeListing(FileService& files, std::string_view name,
+                                            std::size_t held_bytes = kHeldListingBytes);
 
 }  // namespace quorvell

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text_reader.h"
+#include "support/run_fakes.h"
 
 namespace quorvell {
 namespace {
@@ -66,6 +67,65 @@ TEST(WholeListing, ALargeListingIsReadThroughToItsEnd) {
   while (listing.size() < 200000) listing += kEntry;
   EXPECT_TRUE(Whole(listing + kSummary + "\r\n"));
   EXPECT_FALSE(Whole(listing));
+}
+
+// The fake's files, optionally without seeking, as a pipe-like file would be.
+class ListingFiles : public testing::FakeFileService {
+ public:
+  explicit ListingFiles(bool seekable) : seekable_(seekable) {}
+  std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override {
+    std::unique_ptr<InputFile> file = FakeFileService::OpenForReading(dos_name);
+    if (seekable_) return file;
+    struct Unseekable : InputFile {
+      std::unique_ptr<InputFile> file;
+      std::size_t Read(char* buffer, std::size_t size) override {
+        return file->Read(buffer, size);
+      }
+    };
+    auto unseekable = std::make_unique<Unseekable>();
+    unseekable->file = std::move(file);
+    return unseekable;
+  }
+
+ private:
+  bool seekable_;
+};
+
+std::string ReadAll(InputFile& file) {
+  std::string bytes;
+  char buffer[1000];
+  while (std::size_t got = file.Read(buffer, sizeof buffer)) bytes.append(buffer, got);
+  return bytes;
+}
+
+// Opened once to be judged, a whole listing is walked from its first byte,
+// held or not, whether the file can seek back or has to be opened again.
+TEST(OpenWholeListing, GivesTheListingFromItsStartOpenedOnceWhereItCan) {
+  std::string listing = kHeader;
+  while (listing.size() < 150000) listing += kEntry;
+  const std::string whole = listing + kSummary + "\r\n";
+  struct Case {
+    const char* what;
+    std::size_t held_bytes;
+    bool seekable;
+    std::size_t opens;
+  } cases[] = {
+      {"held", kHeldListingBytes, false, 1},
+      {"held to the byte", 150000 + 100, false, 1},
+      {"too long after its first read", 70000, true, 1},
+      {"too long at once", 10, true, 1},
+      {"too long, cannot seek", 70000, false, 2},
+  };
+  for (const Case& c : cases) {
+    ListingFiles files(c.seekable);
+    files.files["L"] = whole;
+    std::unique_ptr<InputFile> file = OpenWholeListing(files, "L", c.held_bytes);
+    ASSERT_TRUE(file) << c.what;
+    EXPECT_EQ(ReadAll(*file) == whole, true) << c.what;
+    EXPECT_EQ(files.opened_for_reading.size(), c.opens) << c.what;
+    files.files["L"] = listing;
+    EXPECT_FALSE(OpenWholeListing(files, "L", c.held_bytes)) << c.what;
+  }
 }
 
 }  // namespace

@@ -104,6 +104,12 @@ void Channels::OpenForReading(int channel, std::string_view name, LineEnds ends)
   slot.reader = std::make_unique<TextReader>(files_.OpenForReading(UpperCase(name)), ends);
 }
 
+void Channels::OpenForReading(int channel, std::unique_ptr<InputFile> file, LineEnds ends) {
+  Slot& slot = SlotOf(channel);
+  Close(channel);
+  slot.reader = std::make_unique<TextReader>(std::move(file), ends);
+}
+
 void Channels::OpenForAppending(int channel, std::string_view name) {
   Slot& slot = SlotOf(channel);
   Close(channel);

@@ -46,6 +46,9 @@ class Channels {
 
   // The name goes to the file services with a to z upper-cased.
   void OpenForReading(int channel, std::string_view name, LineEnds ends = LineEnds::kDos);
+  // A file already open, read from where it stands.
+  void OpenForReading(int channel, std::unique_ptr<InputFile> file,
+                      LineEnds ends = LineEnds::kDos);
   void OpenForAppending(int channel, std::string_view name);
   Text ReadTextLine(int channel);
   bool AtEnd(int channel);

@@ -101,8 +101,8 @@ TEST_F(SweepTest, AnEmptyPathIsNeitherCountedNorListed) {
   run.files.files["C:\\AREA\\FILES.BBS"] = "";
 
   EXPECT_EQ(run.Run("/B"), 0);
-  // + FILES.BBS, the listing twice (is it whole? its entries)
-  EXPECT_EQ(run.files.opened_for_reading.size(), 100u + 3u);
+  // + FILES.BBS, the listing once
+  EXPECT_EQ(run.files.opened_for_reading.size(), 100u + 2u);
   ASSERT_EQ(run.interpreter.runs.size(), 1u);
   EXPECT_EQ(run.Row(4), "File Areas Searched:   1");
   EXPECT_EQ(run.Row(5), "# of New Files Found:  0");
