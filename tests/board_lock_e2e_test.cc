@@ -23,16 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file under `root` with its bytes, and every folder.
-std::map<std::string, std::string> TreeOf(const std::string& root) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    std::string name = fs::relative(entry.path(), root).string();
-    tree[name] = entry.is_regular_file() ? ReadFile(entry.path()) : "<folder>";
-  }
-  return tree;
-}
-
 // The system folder locked as another run would lock it, for the test's life.
 class HeldBoard {
  public:

@@ -18,6 +18,8 @@
 #include "support/final_screens.h"
 #include "support/real_listings.h"
 #include "support/robust_checks.h"
+#include "support/sample_board.h"
+#include "support/upper_case.h"
 
 namespace quorvell::testing {
 namespace {
@@ -55,12 +57,6 @@ std::string TreeState(const std::string& root) {
   std::string state;
   for (const std::string& line : entries) state += line + "\n";
   return state;
-}
-
-void MakeSampleBoard(const Board& board) {
-  RunResult made = Run("/bin/bash", {SourceDir() + "/scripts/make-sample-board.sh", board.root()},
-                       RunOptions{});
-  ASSERT_EQ(made.exit_status, 0) << made.errors;
 }
 
 TEST(Check, TheSampleBoardsReportAndWhatTheRunThenAdds) {

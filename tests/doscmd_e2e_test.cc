@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "support/board.h"
+#include "support/upper_case.h"
 
 namespace quorvell::testing {
 namespace {
@@ -159,7 +161,8 @@ TEST_F(DoscmdEndToEnd, NamesAreResolvedBlindToCaseAndShownInDosForm) {
       // A name without a drive is relative to the current directory and
       // shown on drive C with its host folders.
       std::string form = "C:" + std::filesystem::canonical(drive_c()).string() + "/FILES";
-      for (char& c : form) c = c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+      std::replace(form.begin(), form.end(), '/', '\\');
+      form = Upper(form);
       want.replace(want.find("C:\\FILES"), 8, form);
     }
     SCOPED_TRACE(path);

@@ -2,7 +2,7 @@
 // writes it itself, byte for byte what doscmd writes; either way the listing
 // read is this area's own and whole: never a stale one, never one through a
 // link, never one cut short by a full disk.
-#include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "support/board.h"
 #include "support/final_screens.h"
 #include "support/robust_checks.h"
+#include "support/tiny_file_system.h"
 
 namespace quorvell::testing {
 namespace {
@@ -278,24 +279,6 @@ TEST(ListingFile, AStaleOneTheRunCannotWriteIsNeverReadForAnArea) {
     }
   }
 }
-
-// A small tmpfs for the life of the object; always unmounted.
-class TinyFileSystem {
- public:
-  TinyFileSystem(const std::string& folder, const char* size) : folder_(folder) {
-    std::string options = std::string("mode=0755,size=") + size;
-    mounted_ = mount("quorvell-test", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                     options.c_str()) == 0;
-  }
-  ~TinyFileSystem() {
-    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
 
 TEST(ListingFile, ASystemFolderWithoutRoomForTheWholeListingAddsNothing) {
   if (!RunningAsRoot()) GTEST_SKIP() << "mounting a tmpfs needs root";

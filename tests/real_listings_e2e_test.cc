@@ -9,6 +9,7 @@
 #include "support/final_screens.h"
 #include "support/real_listings.h"
 #include "support/robust_checks.h"
+#include "support/upper_case.h"
 
 namespace quorvell::testing {
 namespace {

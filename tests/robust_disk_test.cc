@@ -2,35 +2,16 @@
 // failing writes from the fault-injecting build. The line being written must
 // vanish, the lines before it must stay, and the run must end on the error
 // screen with exit status 1.
-#include <sys/mount.h>
-
 #include <gtest/gtest.h>
 
 #include "support/board.h"
 #include "support/robust_checks.h"
+#include "support/tiny_file_system.h"
 
 namespace quorvell::testing {
 namespace {
 
 constexpr const char* kBatchStage = "PRINT DESCRIPT (BATCH)";
-
-// A small tmpfs for the life of the object; always unmounted.
-class TinyFileSystem {
- public:
-  explicit TinyFileSystem(const std::string& folder) : folder_(folder) {
-    MakeFolders(folder_);
-    mounted_ = mount("quorvell-test", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                     "size=64k,mode=0755") == 0;
-  }
-  ~TinyFileSystem() {
-    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
 
 std::string ListingOf(int lines, const std::string& prefix) {
   std::string listing;
@@ -46,7 +27,7 @@ TEST(FullDisk, RealFileSystemFillsUpWithoutATornLine) {
   board.SetAreaPath(1, "C:\\GOOD");
   for (int i = 0; i < 10; ++i) board.PutFile("GOOD/G" + std::to_string(i) + ".ZIP");
   board.PutFile("GOOD/FILES.BBS", "");
-  TinyFileSystem tiny(board.drive_c() + "/FULL");
+  TinyFileSystem tiny(board.drive_c() + "/FULL", "64k");
   if (!tiny.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   // Empty files cost the tmpfs no blocks: the listing alone fills it, at a
   // line that straddles a page boundary (lines are 45 bytes).

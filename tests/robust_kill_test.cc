@@ -3,9 +3,7 @@
 // lines, in listing order, and a later full run must finish the job. With
 // descriptions from FILE_ID.DIZ the new files are archives, and entries of
 // several lines must be gained whole too.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +21,6 @@
 #include "support/archives.h"
 #include "support/board.h"
 #include "support/robust_checks.h"
-
-extern char** environ;
 
 namespace quorvell::testing {
 namespace {
@@ -108,39 +104,7 @@ class KilledRuns : public ::testing::TestWithParam<bool> {
   }
 
   // quorv200 /B in its own process group, output thrown away.
-  pid_t Start() {
-    std::vector<std::string> env_strings;
-    for (char** e = environ; *e; ++e) {
-      std::string entry = *e;
-      if (entry.rfind("COMSPEC=", 0) == 0 || entry.rfind("QUORVELL_DRIVE_C=", 0) == 0 ||
-          entry.rfind("QUORVELL_DESCRIPTIONS=", 0) == 0)
-        continue;
-      env_strings.push_back(entry);
-    }
-    env_strings.push_back("QUORVELL_DRIVE_C=" + board_.drive_c());
-    if (diz()) env_strings.push_back("QUORVELL_DESCRIPTIONS=diz");
-    std::vector<char*> envp;
-    for (auto& s : env_strings) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::string program = InstalledBinary("quorv200");
-    std::string flag = "/B";
-    char* argv[] = {program.data(), flag.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, board_.system_dir().c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t child = -1;
-    int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    return error == 0 ? child : -1;
-  }
+  pid_t Start() const { return board_.StartQuorv({"/B"}, Options()); }
 
   // Every area gained whole lines only, each the next unlisted file in
   // listing order, and no area was begun before the ones before it were
@@ -189,15 +153,18 @@ class KilledRuns : public ::testing::TestWithParam<bool> {
     };
   }
 
-  // A whole run, with the setting when the test asks for it.
-  RunResult RunToTheEnd() const {
+  // With the setting when the test asks for it.
+  RunOptions Options() const {
     RunOptions options;
     if (diz())
       options.environment["QUORVELL_DESCRIPTIONS"] = "diz";
     else
       options.unset.push_back("QUORVELL_DESCRIPTIONS");
-    return board_.RunQuorv({"/B"}, options);
+    return options;
   }
+
+  // A whole run.
+  RunResult RunToTheEnd() const { return board_.RunQuorv({"/B"}, Options()); }
 
   std::vector<std::string> Snapshot() const {
     std::vector<std::string> contents;

@@ -2,9 +2,7 @@
 // interpreter that never finishes, a signal while it runs, a final screen
 // text with nowhere to go, a file-size limit. The real binaries, a real board.
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +17,6 @@
 
 #include "support/board.h"
 #include "support/robust_checks.h"
-
-extern char** environ;
 
 namespace quorvell::testing {
 namespace {
@@ -107,32 +103,10 @@ TEST_F(HangingInterpreter, IsKilledAtItsBoundAndTheRunEndsOnError51) {
   EXPECT_EQ(ReadFile(board_.drive_c() + "/FILES/FILES.BBS"), "");
 }
 
-// quorv200 /B started in the background, its output thrown away.
-pid_t StartRun(const Board& board, const std::string& comspec) {
-  std::vector<std::string> env_strings;
-  for (char** e = environ; *e; ++e) env_strings.push_back(*e);
-  env_strings.push_back("QUORVELL_DRIVE_C=" + board.drive_c());
-  env_strings.push_back("COMSPEC=" + comspec);
-  std::vector<char*> envp;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string program = InstalledBinary("quorv200");
-  std::string flag = "/B";
-  char* argv[] = {program.data(), flag.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, board.system_dir().c_str());
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  pid_t child = -1;
-  int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  return error == 0 ? child : -1;
+// quorv200 /B with the interpreter `comspec`, started in the background.
+pid_t StartRun(const Board& board, const std::string& comspec, RunOptions options = {}) {
+  options.environment["COMSPEC"] = comspec;
+  return board.StartQuorv({"/B"}, options);
 }
 
 TEST_F(HangingInterpreter, GoesWithTheRunThatASignalEnds) {
@@ -167,9 +141,9 @@ TEST(InterpreterBound, DoesNotCountTheTimeTheRunIsStopped) {
   WriteFile(interpreter, "#!/bin/sh\n: > '" + started + "'\nsleep 5\nexec '" +
                              InstalledBinary("doscmd") + "' \"$@\"\n");
   chmod(interpreter.c_str(), 0755);
-  setenv("QUORVELL_INTERPRETER_SECONDS", "4", 1);
-  pid_t run = StartRun(board, interpreter);
-  unsetenv("QUORVELL_INTERPRETER_SECONDS");
+  RunOptions options;
+  options.environment["QUORVELL_INTERPRETER_SECONDS"] = "4";
+  pid_t run = StartRun(board, interpreter, options);
   ASSERT_GT(run, 0);
   for (int tries = 0; tries < 1000 && !FileExists(started); ++tries)
     std::this_thread::sleep_for(10ms);

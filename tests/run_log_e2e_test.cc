@@ -13,25 +13,10 @@
 
 #include "support/board.h"
 #include "support/final_screens.h"
+#include "support/sample_board.h"
 
 namespace quorvell::testing {
 namespace {
-
-void MakeSampleBoard(const Board& board) {
-  RunResult made = Run("/bin/bash", {SourceDir() + "/scripts/make-sample-board.sh", board.root()},
-                       RunOptions{});
-  ASSERT_EQ(made.exit_status, 0) << made.errors;
-}
-
-// Every file and folder under `root`, with the bytes of each file.
-std::map<std::string, std::string> TreeOf(const std::string& root) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    std::string name = entry.path().lexically_relative(root).string();
-    tree[name] = entry.is_regular_file() ? ReadFile(entry.path().string()) : "(folder)";
-  }
-  return tree;
-}
 
 struct LogLine {
   std::string pid;

@@ -4,19 +4,12 @@
 
 #include "support/board.h"
 #include "support/final_screens.h"
+#include "support/sample_board.h"
 
 namespace quorvell::testing {
 namespace {
 
 constexpr char kBatch[] = "No description given at upload\r\n";
-
-// The sample in the board's folder, laid out as Board expects: the system
-// folder bbs and drive C's folder c.
-void MakeSampleBoard(const Board& board) {
-  RunResult made = Run("/bin/bash", {SourceDir() + "/scripts/make-sample-board.sh", board.root()},
-                       RunOptions{});
-  ASSERT_EQ(made.exit_status, 0) << made.errors;
-}
 
 TEST(SampleBoard, ABatchRunSearchesThreeAreasAndAddsFourFiles) {
   Board board;

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 
+#include "support/upper_case.h"
+
 namespace quorvell {
 namespace {
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
+using testing::Upper;
 
 std::string Backslashed(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');

@@ -101,53 +101,83 @@ void ReadAvailable(int fd, std::string& into, bool& open) {
     open = false;
 }
 
-}  // namespace
+// The program's words and environment as posix_spawn takes them: the test's
+// own environment with `options` applied.
+class SpawnWords {
+ public:
+  SpawnWords(const std::string& program, const std::vector<std::string>& arguments,
+             const RunOptions& options) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string entry = *e;
+      auto eq = entry.find('=');
+      if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [name, value] : options.environment) env[name] = value;
+    for (const auto& name : options.unset) env.erase(name);
+    for (const auto& [name, value] : env) env_strings_.push_back(name + "=" + value);
+    for (auto& s : env_strings_) envp_.push_back(s.data());
+    envp_.push_back(nullptr);
 
-RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
-              const RunOptions& options) {
-  std::map<std::string, std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    auto eq = entry.find('=');
-    if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    words_.push_back(program);
+    words_.insert(words_.end(), arguments.begin(), arguments.end());
+    for (auto& w : words_) argv_.push_back(w.data());
+    argv_.push_back(nullptr);
   }
-  for (const auto& [name, value] : options.environment) env[name] = value;
-  for (const auto& name : options.unset) env.erase(name);
-  std::vector<std::string> env_strings;
-  for (const auto& [name, value] : env) env_strings.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  char* const* argv() { return argv_.data(); }
+  char* const* envp() { return envp_.data(); }
 
-  std::vector<std::string> words{program};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
+ private:
+  std::vector<std::string> env_strings_, words_;
+  std::vector<char*> envp_, argv_;
+};
 
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
+// Spawns with standard input from /dev/null and standard output and error on
+// `out` and `err` (opened from /dev/null when -1); -1 when it cannot start.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const RunOptions& options, int out, int err) {
+  SpawnWords words(program, arguments, options);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+  if (out >= 0)
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (err >= 0)
+    posix_spawn_file_actions_adddup2(&actions, err, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   if (!options.working_directory.empty())
     posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   if (options.detach_from_terminal) posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-
-  RunResult result;
-  pid_t child;
-  int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(),
-                          envp.data());
+  pid_t child = -1;
+  int error =
+      posix_spawn(&child, program.c_str(), &actions, &attributes, words.argv(), words.envp());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  return error == 0 ? child : -1;
+}
+
+}  // namespace
+
+pid_t Start(const std::string& program, const std::vector<std::string>& arguments,
+            const RunOptions& options) {
+  return Spawn(program, arguments, options, -1, -1);
+}
+
+RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
+              const RunOptions& options) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  RunResult result;
+  pid_t child = Spawn(program, arguments, options, out_pipe[1], err_pipe[1]);
   close(out_pipe[1]);
   close(err_pipe[1]);
-  if (error != 0) {
+  if (child < 0) {
     close(out_pipe[0]);
     close(err_pipe[0]);
     result.errors = "cannot start " + program;
@@ -209,12 +239,20 @@ void Board::PutFile(std::string_view relative_path, std::string_view bytes) {
   WriteFile(path, bytes);
 }
 
-RunResult Board::RunQuorv(const std::vector<std::string>& arguments, RunOptions options) const {
+RunOptions Board::OnBoard(RunOptions options) const {
   if (options.working_directory.empty()) options.working_directory = system_dir();
   options.environment.emplace("QUORVELL_DRIVE_C", drive_c());
   options.environment.emplace("TZ", "UTC");
   if (!options.environment.count("COMSPEC")) options.unset.push_back("COMSPEC");
-  return Run(InstalledBinary("quorv200"), arguments, options);
+  return options;
+}
+
+RunResult Board::RunQuorv(const std::vector<std::string>& arguments, RunOptions options) const {
+  return Run(InstalledBinary("quorv200"), arguments, OnBoard(std::move(options)));
+}
+
+pid_t Board::StartQuorv(const std::vector<std::string>& arguments, RunOptions options) const {
+  return Start(InstalledBinary("quorv200"), arguments, OnBoard(std::move(options)));
 }
 
 std::string OnPath(const std::string& program) {
@@ -232,11 +270,16 @@ std::string OnPath(const std::string& program) {
 }
 
 RunResult Board::RunCheck(RunOptions options) const {
-  if (options.working_directory.empty()) options.working_directory = system_dir();
-  options.environment.emplace("QUORVELL_DRIVE_C", drive_c());
-  options.environment.emplace("TZ", "UTC");
-  if (!options.environment.count("COMSPEC")) options.unset.push_back("COMSPEC");
-  return Run(InstalledBinary("quorvell-check"), {}, options);
+  return Run(InstalledBinary("quorvell-check"), {}, OnBoard(std::move(options)));
+}
+
+std::map<std::string, std::string> TreeOf(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string name = entry.path().lexically_relative(root).string();
+    tree[name] = entry.is_regular_file() ? ReadFile(entry.path().string()) : "(folder)";
+  }
+  return tree;
 }
 
 }  // namespace quorvell::testing

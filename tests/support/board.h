@@ -2,6 +2,8 @@
 // them, for the end-to-end tests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -73,6 +75,15 @@ struct RunOptions {
 RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
               const RunOptions& options);
 
+// Starts `program` in the background, standard input, output and error on
+// /dev/null (no timeout: the caller waits for it or kills it). Its pid, or -1
+// when it cannot start.
+pid_t Start(const std::string& program, const std::vector<std::string>& arguments,
+            const RunOptions& options);
+
+// Every file under `root` with its bytes, and every folder.
+std::map<std::string, std::string> TreeOf(const std::string& root);
+
 // A board: a system folder with the area configuration files and, beside
 // it, drive C holding the area folders. Areas are named on drive C.
 class Board {
@@ -90,10 +101,16 @@ class Board {
   // A file in a folder of drive C with the given bytes.
   void PutFile(std::string_view relative_path, std::string_view bytes = "x");
 
-  // quorv200 with the switch, in the system folder, with QUORVELL_DRIVE_C set
-  // and COMSPEC unset (so the program lists the folders itself).
+  // `options` for a run on this board: in the system folder, with
+  // QUORVELL_DRIVE_C and TZ=UTC set and COMSPEC unset (so the program lists
+  // the folders itself), unless `options` say otherwise.
+  RunOptions OnBoard(RunOptions options) const;
+
+  // quorv200 with the switch, run OnBoard.
   RunResult RunQuorv(const std::vector<std::string>& arguments,
                      RunOptions options = {}) const;
+  // The same, started in the background (see Start).
+  pid_t StartQuorv(const std::vector<std::string>& arguments, RunOptions options = {}) const;
   // quorvell-check, the same way.
   RunResult RunCheck(RunOptions options = {}) const;
 

@@ -1,6 +1,7 @@
 #include "support/real_listings.h"
 
 #include "support/board.h"
+#include "support/upper_case.h"
 
 namespace quorvell::testing {
 
@@ -43,13 +44,6 @@ std::string WithCrLf(std::string_view bytes) {
   std::string text;
   for (const std::string& line : SplitLines(bytes)) text += line + "\r\n";
   return text;
-}
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
 }
 
 }  // namespace quorvell::testing

@@ -25,7 +25,4 @@ std::vector<std::string> ListedFiles(std::string_view bytes);
 // The listing with every line ended by CR LF.
 std::string WithCrLf(std::string_view bytes);
 
-// `text` with a to z upper-cased.
-std::string Upper(std::string_view text);
-
 }  // namespace quorvell::testing

@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "support/upper_case.h"
+
 namespace quorvell::testing {
 
 std::string FaultBuildBinary() {
@@ -16,12 +18,8 @@ std::string FaultBuildBinary() {
 
 RunResult RunFaultBuild(const Board& board, const std::vector<std::string>& arguments,
                         const std::string& plan, RunOptions options) {
-  if (options.working_directory.empty()) options.working_directory = board.system_dir();
-  options.environment.emplace("QUORVELL_DRIVE_C", board.drive_c());
-  options.environment.emplace("TZ", "UTC");
   options.environment["QUORVELL_TEST_FAULTS"] = plan;
-  if (!options.environment.count("COMSPEC")) options.unset.push_back("COMSPEC");
-  return Run(FaultBuildBinary(), arguments, options);
+  return Run(FaultBuildBinary(), arguments, board.OnBoard(std::move(options)));
 }
 
 std::string NameKey(std::string_view file_name) {
@@ -31,12 +29,6 @@ std::string NameKey(std::string_view file_name) {
 }
 
 namespace {
-
-std::string UpperCased(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
 
 std::string Shown(std::string_view bytes) {
   std::string shown;
@@ -63,7 +55,7 @@ std::vector<std::string> ListedKeys(const std::string& files_bbs) {
     if (end == std::string::npos) end = files_bbs.size();
     std::string_view line(files_bbs.data() + start, end - start);
     if (!line.empty() && line[0] != ' ' && line[0] != '-')
-      keys.push_back(UpperCased(std::string(line.substr(0, 13))));
+      keys.push_back(Upper(line.substr(0, 13)));
     start = end + 2;
   }
   return keys;
