@@ -1,6 +1,7 @@
 #include "doscmd/dir_listing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -12,9 +13,15 @@ namespace {
 
 constexpr std::string_view kForbidden = ".\"/\\[]:|<>+=;,*? ";
 
-bool IsNameCharacter(char c) {
-  return c > ' ' && c < 0x7f && kForbidden.find(c) == std::string_view::npos;
-}
+// Looked up in a table: every name of every folder passes through here.
+constexpr std::array<bool, 256> kNameCharacters = [] {
+  std::array<bool, 256> table{};
+  for (int c = '!'; c < 0x7f; ++c)
+    table[c] = kForbidden.find(static_cast<char>(c)) == std::string_view::npos;
+  return table;
+}();
+
+bool IsNameCharacter(char c) { return kNameCharacters[static_cast<unsigned char>(c)]; }
 
 bool AllNameCharacters(std::string_view part) {
   return std::all_of(part.begin(), part.end(), IsNameCharacter);
