@@ -20,6 +20,18 @@ fresh_board() {
   rm -rf "$WORK"/*
   make_board "$@"
 }
+# $WORK/comspec: an interpreter that marks $WORK/started and holds the run at
+# the first listing until $WORK/release appears (a minute at the most).
+holding_comspec() {
+  cat >"$WORK/comspec" <<EOS
+#!/bin/sh
+: >'$WORK/started'
+i=0
+while [ ! -e '$WORK/release' ] && [ \$i -lt 1200 ]; do sleep 0.05; i=\$((i + 1)); done
+exec '$QUORVELL_TEST_PREFIX/bin/doscmd' "\$@"
+EOS
+  chmod +x "$WORK/comspec"
+}
 
 # ---- A resize at a prompt redraws at once, without a key --------------------
 fresh_board ALPHA.TXT BETA.TXT
@@ -78,16 +90,8 @@ wait_for_text "# of New Files Found:  2" || fail "job control: the run did not e
 files_bbs_is $'ALPHA.TXT    before stop and after\r\nBETA.TXT     second\r'
 
 # ---- Ctrl-Z during the sweep, then fg: the screen is back at once ----------
-# The interpreter holds the run at the first listing until released.
 fresh_board ALPHA.TXT
-cat >"$WORK/comspec" <<EOS
-#!/bin/sh
-: >'$WORK/started'
-i=0
-while [ ! -e '$WORK/release' ] && [ \$i -lt 1200 ]; do sleep 0.05; i=\$((i + 1)); done
-exec '$QUORVELL_TEST_PREFIX/bin/doscmd' "\$@"
-EOS
-chmod +x "$WORK/comspec"
+holding_comspec
 start_shell
 type_line "cd '$WORK/bbs'; COMSPEC='$WORK/comspec' QUORVELL_DRIVE_C='$WORK/c' '$QUORV' /B"
 progress="Working on File Area #0.  Please wait..."
@@ -106,14 +110,7 @@ files_bbs_is $'ALPHA.TXT    No description given at upload\r'
 
 # ---- A resize while the interpreter holds the sweep redraws at once ---------
 fresh_board ALPHA.TXT
-cat >"$WORK/comspec" <<EOS
-#!/bin/sh
-: >'$WORK/started'
-i=0
-while [ ! -e '$WORK/release' ] && [ \$i -lt 1200 ]; do sleep 0.05; i=\$((i + 1)); done
-exec '$QUORVELL_TEST_PREFIX/bin/doscmd' "\$@"
-EOS
-chmod +x "$WORK/comspec"
+holding_comspec
 start_pane "$(board_run_command /B "export COMSPEC='$WORK/comspec';")"
 wait_for_file "$WORK/started" || fail "held sweep: the area was never listed"
 wait_until row_is 4 "$progress" || fail "held sweep: no progress line"
