@@ -102,6 +102,14 @@ make_area_folder() {
 # A board: BOARD/bbs the system folder, BOARD/c the folder of drive C.
 new_board() { mkdir -p "$1/bbs" "$1/c"; }
 
+# BOARD FOLDER LISTED NEW: a board whose one area, 0, is C:\FOLDER, made by
+# make_area_folder.
+one_area_board() {
+  new_board "$1"
+  make_area_folder "$1/c/$2" "$3" "$4"
+  write_area "$1/bbs/system.bbs" "C:\\$2"
+}
+
 restore_listings() {
   local original
   for original in "$1"/c/*/FILES.BBS.orig; do
@@ -190,9 +198,7 @@ echo "    quorv200 / least work, bare: $(ratio "$(median a_program)" "$(median a
 
 # ---- (b) one area of 2,500 listed and 2,500 new files
 board=$work/b
-new_board "$board"
-make_area_folder "$board/c/BIG" 2500 2500
-write_area "$board/bbs/system.bbs" 'C:\BIG'
+one_area_board "$board" BIG 2500 2500
 for ((r = 0; r < reps; r++)); do
   time_once b_program "$board" "$program" /B
   expect_summary 1 2500
@@ -213,9 +219,7 @@ rm -rf "$board"
 sizes=(0 500 1000 2000 4000)
 for size in "${sizes[@]}"; do
   board=$work/c$size
-  new_board "$board"
-  make_area_folder "$board/c/GROW" $((size / 2)) $((size / 2))
-  write_area "$board/bbs/system.bbs" 'C:\GROW'
+  one_area_board "$board" GROW $((size / 2)) $((size / 2))
 done
 for ((r = 0; r < reps; r++)); do
   for size in "${sizes[@]}"; do
@@ -241,9 +245,7 @@ echo "    (target: each between 0.80 and 1.20)"
 
 # ---- (d) a slow network file system
 board=$work/d
-new_board "$board"
-make_area_folder "$board/c/NET" 1000 0
-write_area "$board/bbs/system.bbs" 'C:\NET'
+one_area_board "$board" NET 1000 0
 for ((r = 0; r < reps; r++)); do
   time_once d_local "$board" "$faults_build" /B
   expect_summary 1 0
@@ -258,9 +260,7 @@ awk -v s="$(median d_slow)" -v l="$(median d_local)" \
 
 # ---- (e) descriptions from FILE_ID.DIZ: 2,000 new archives
 board=$work/e
-new_board "$board"
-make_area_folder "$board/c/DIZ" 0 0
-write_area "$board/bbs/system.bbs" 'C:\DIZ'
+one_area_board "$board" DIZ 0 0
 (
   cd "$work"
   mkdir zipped
