@@ -79,10 +79,4 @@ class HostResolver {
   mutable std::optional<std::vector<std::pair<dev_t, ino_t>>> drive_ids_;
 };
 
-// The entries of `folder` equal to `name` but for case, in byte order; the
-// name itself alone when the folder may be passed but not read and holds it;
-// the fault when the folder cannot be read for another reason.
-std::variant<std::vector<std::string>, DosFault> CaseVariants(int folder,
-                                                              const std::string& name);
-
 }  // namespace quorvell
