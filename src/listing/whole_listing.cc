@@ -1,5 +1,6 @@
 #include "listing/whole_listing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -56,6 +57,33 @@ class ListingShape {
     return true;
   }
 
+  // Takes the bytes from `at` to `end`; where it stopped: `end`, or the
+  // end-of-file mark that ended the text.
+  const char* Take(const char* at, const char* end) {
+    while (at != end) {
+      if (!after_line_end_ && !skipping_line_feeds_) {
+        // Up to the next CR or mark every byte is an ordinary one: taken a
+        // read's room at a time, as Take(char) would take them one by one.
+        const char* run = at;
+        while (run != end && *run != kCarriageReturn && *run != kEndOfFileMark) ++run;
+        while (at != run) {
+          if (length_ == kMaxLineRead) EndRead();
+          std::size_t take = std::min(static_cast<std::size_t>(run - at), kMaxLineRead - length_);
+          for (std::size_t column = std::max<std::size_t>(length_, 9);
+               column < std::min<std::size_t>(length_ + take, 12); ++column)
+            columns_10_to_12_[column - 9] = at[column - length_];
+          length_ += take;
+          at += take;
+          previous_ = at[-1];
+        }
+        if (at == end) return end;
+      }
+      if (!Take(*at)) return at;
+      ++at;
+    }
+    return end;
+  }
+
   bool Whole() const {
     return length_ == 0 && reads_ >= kHeaderLines && last_ended_by_cr_lf_ && last_is_summary_;
   }
@@ -102,8 +130,7 @@ bool JudgeListing(InputFile& file, std::string* held, std::size_t held_bytes,
         held->append(buffer.get(), got);
       }
     }
-    for (std::size_t i = 0; i < got; ++i)
-      if (!shape.Take(buffer[i])) return shape.Whole();
+    if (shape.Take(buffer.get(), buffer.get() + got) != buffer.get() + got) return shape.Whole();
   }
 }
 
