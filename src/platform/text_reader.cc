@@ -1,6 +1,7 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,16 @@ namespace {
 constexpr std::size_t kBufferSize = 65536;
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
+
+// The bytes that end a run of ordinary ones, in each reading.
+constexpr std::array<bool, 256> RunEnds(bool listing) {
+  std::array<bool, 256> table{};
+  table[kCarriageReturn] = table[kEndOfFileMark] = true;
+  if (listing) table[kLineFeed] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kDosRunEnds = RunEnds(false);
+constexpr std::array<bool, 256> kListingRunEnds = RunEnds(true);
 
 class MemoryInputFile : public InputFile {
  public:
@@ -98,9 +109,9 @@ Text TextReader::ReadLine() {
     const char* end = buffer_.get() + filled_;
     const char* at = begin;
     std::size_t room = kMaxLineRead - line.size();
-    while (at != end && static_cast<std::size_t>(at - begin) < room && *at != kCarriageReturn &&
-           *at != kEndOfFileMark && !(listing && *at == kLineFeed))
-      ++at;
+    const char* stop = static_cast<std::size_t>(end - begin) < room ? end : begin + room;
+    const std::array<bool, 256>& ends_a_run = listing ? kListingRunEnds : kDosRunEnds;
+    while (at != stop && !ends_a_run[static_cast<unsigned char>(*at)]) ++at;
     line.append(begin, at);
     position_ += static_cast<std::size_t>(at - begin);
     if (at == end) continue;
