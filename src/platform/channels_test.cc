@@ -23,6 +23,7 @@
 #include "platform/host_file_service.h"
 #include "support/board.h"
 #include "support/error_of.h"
+#include "support/fixed_environment.h"
 #include "support/memory_output_file.h"
 
 namespace quorvell {
@@ -30,6 +31,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::InFolder;
+using testing::LookupOf;
 using testing::MakeFolders;
 using testing::ReadFile;
 using testing::TempDir;
@@ -121,10 +123,7 @@ class ChannelsOnHost : public ::testing::Test {
   ChannelsOnHost()
       : c_(dir_.path() + "/c"),
         games_(c_ + "/files/games"),
-        names_([this](const std::string& name) -> std::optional<std::string> {
-          if (name == "QUORVELL_DRIVE_C") return c_;
-          return std::nullopt;
-        }, dir_.path() + "/bbs"),
+        names_(LookupOf({{"QUORVELL_DRIVE_C", c_}}), dir_.path() + "/bbs"),
         host_(names_) {
     MakeFolders(games_);
     MakeFolders(dir_.path() + "/bbs");

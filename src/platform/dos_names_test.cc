@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "support/fixed_environment.h"
 #include "support/upper_case.h"
 
 namespace quorvell {
 namespace {
 
+using testing::LookupOf;
 using testing::Upper;
 
 std::string Backslashed(std::string path) {
@@ -17,12 +19,7 @@ std::string Backslashed(std::string path) {
 }
 
 DosNames NamesWithDriveC(const std::string& current_directory) {
-  return DosNames(
-      [](const std::string& name) -> std::optional<std::string> {
-        if (name == "QUORVELL_DRIVE_C") return "/srv/c";
-        return std::nullopt;
-      },
-      current_directory);
+  return DosNames(LookupOf({{"QUORVELL_DRIVE_C", "/srv/c"}}), current_directory);
 }
 
 TEST(DosNameForms, DosFormIsUpperCaseWithTheDrive) {
@@ -69,12 +66,8 @@ TEST(DosNameForms, PartsApplyDotsAndKeepClimbingOnlyForRelativeNames) {
 }
 
 TEST(DosNameForms, DriveWithoutVariableIsAnInvalidDrive) {
-  DosNames names(
-      [](const std::string& name) -> std::optional<std::string> {
-        if (name == "QUORVELL_DRIVE_E") return "";  // set but empty: no drive either
-        return std::nullopt;
-      },
-      "/");
+  // Drive E set but empty: no drive either.
+  DosNames names(LookupOf({{"QUORVELL_DRIVE_E", ""}}), "/");
   for (const char* name : {"D:\\FILES", "d:", "E:\\", "Z:x"}) {
     auto parts = names.Parts(name);
     ASSERT_TRUE(std::holds_alternative<DosFault>(parts)) << name;

@@ -10,10 +10,12 @@
 #include "platform/host_file_service.h"
 #include "support/board.h"
 #include "support/error_of.h"
+#include "support/fixed_environment.h"
 
 namespace quorvell {
 namespace {
 
+using testing::LookupOf;
 using testing::MakeFolders;
 using testing::TempDir;
 using testing::WriteFile;
@@ -45,10 +47,7 @@ TEST(FolderFiles, OpenWhatTheirWholeNamesOpen) {
   MakeFolders(area + "/SUB.ZIP");
   ASSERT_EQ(mkfifo((area + "/PIPE.ZIP").c_str(), 0644), 0);
 
-  DosNames names([&](const std::string& name) -> std::optional<std::string> {
-    if (name == "QUORVELL_DRIVE_C") return c;
-    return std::nullopt;
-  }, dir.path() + "/bbs");
+  DosNames names(LookupOf({{"QUORVELL_DRIVE_C", c}}), dir.path() + "/bbs");
   HostFileService files(names);
   const std::string folder = "C:\\FILES\\GAMES";
   std::unique_ptr<FolderFiles> in_folder = files.OpenFolder(folder);

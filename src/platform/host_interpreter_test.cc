@@ -20,6 +20,7 @@ namespace quorvell {
 namespace {
 
 using testing::FixedEnvironment;
+using testing::LookupOf;
 using testing::MakeFolders;
 using testing::ReadFile;
 using testing::TempDir;
@@ -36,10 +37,7 @@ class Interpreter : public ::testing::Test {
  protected:
   Interpreter()
       : c_(dir_.path() + "/c"),
-        names_([this](const std::string& name) -> std::optional<std::string> {
-          if (name == "QUORVELL_DRIVE_C") return c_;
-          return std::nullopt;
-        }, dir_.path()) {
+        names_(LookupOf({{"QUORVELL_DRIVE_C", c_}}), dir_.path()) {
     MakeFolders(c_ + "/tools");
     WriteFile(c_ + "/tools/args.sh",
               "#!/bin/sh\n"

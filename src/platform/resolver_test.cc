@@ -9,6 +9,7 @@
 #include <map>
 
 #include "support/board.h"
+#include "support/fixed_environment.h"
 
 namespace quorvell {
 namespace {
@@ -61,18 +62,14 @@ class ResolverTest : public ::testing::Test {
         d_(Normal(dir_.path() + "/d")),
         bbs_(Normal(dir_.path() + "/bbs")),
         outside_(Normal(dir_.path() + "/outside")),
-        names_([this](const std::string& name) -> std::optional<std::string> {
-          auto it = variables_.find(name);
-          if (it == variables_.end()) return std::nullopt;
-          return it->second;
-        }, bbs_),
+        names_([this](const std::string& name) { return variables_.Get(name); }, bbs_),
         resolver_(names_) {
     MakeFolders(c_ + "/files/games");
     MakeFolders(d_ + "/cd");
     MakeFolders(bbs_);
     MakeFolders(outside_ + "/area");
-    variables_["QUORVELL_DRIVE_C"] = c_;
-    variables_["QUORVELL_DRIVE_D"] = d_;
+    variables_.Set("QUORVELL_DRIVE_C", c_);
+    variables_.Set("QUORVELL_DRIVE_D", d_);
   }
 
   std::string File(std::string_view dos_name, bool for_creation = false) {
@@ -82,7 +79,7 @@ class ResolverTest : public ::testing::Test {
 
   TempDir dir_;
   std::string c_, d_, bbs_, outside_;
-  std::map<std::string, std::string> variables_;
+  testing::FixedEnvironment variables_;
   DosNames names_;
   HostResolver resolver_;
 };
@@ -236,7 +233,7 @@ TEST_F(ResolverTest, LinksAreFollowedOnlyIntoMappedDrives) {
 TEST_F(ResolverTest, ADriveMappedThroughALinkCountsAsThatFolder) {
   std::string linked = Normal(dir_.path() + "/linked-c");
   ASSERT_EQ(symlink(c_.c_str(), linked.c_str()), 0);
-  variables_["QUORVELL_DRIVE_C"] = linked;
+  variables_.Set("QUORVELL_DRIVE_C", linked);
   ASSERT_EQ(symlink((c_ + "/files/games").c_str(), (c_ + "/g").c_str()), 0);
   WriteFile(c_ + "/files/games/FILES.BBS", "");
   HostResolver fresh(names_);

@@ -24,4 +24,11 @@ class FixedEnvironment : public Environment {
   std::map<std::string, std::string> values_;
 };
 
+// The lookup of an environment holding only `values`, as DosNames takes it.
+inline EnvironmentLookup LookupOf(std::map<std::string, std::string> values) {
+  return [environment = FixedEnvironment(std::move(values))](const std::string& name) {
+    return environment.Get(name);
+  };
+}
+
 }  // namespace quorvell::testing
