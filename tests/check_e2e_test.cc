@@ -24,18 +24,6 @@
 namespace quorvell::testing {
 namespace {
 
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Everything about a tree a change would show in: each entry's path, kind,
 // mode, size, modification time and, for files, a hash of the bytes.
 std::string TreeState(const std::string& root) {
@@ -65,7 +53,7 @@ TEST(Check, TheSampleBoardsReportAndWhatTheRunThenAdds) {
   RunResult check = board.RunCheck();
   EXPECT_EQ(check.exit_status, 1);
   EXPECT_EQ(check.errors, "");
-  EXPECT_EQ(LinesOf(check.output),
+  EXPECT_EQ(TextLines(check.output),
             (std::vector<std::string>{
                 "area 0: C:\\FILES\\UPLOADS",
                 "  new: CHESS.ZIP, not listed",
@@ -84,7 +72,7 @@ TEST(Check, TheSampleBoardsReportAndWhatTheRunThenAdds) {
   EXPECT_EQ(board.RunQuorv({"/B"}).output, SummaryScreen(3, 4));
   RunResult again = board.RunCheck();
   EXPECT_EQ(again.exit_status, 1);
-  EXPECT_EQ(LinesOf(again.output),
+  EXPECT_EQ(TextLines(again.output),
             (std::vector<std::string>{
                 "area 0: C:\\FILES\\UPLOADS",
                 "  not-dos: \"A long file name.txt\" is no DOS name, so DOS programs do not see it",
@@ -115,7 +103,7 @@ TEST(Check, ASystemFolderThatIsAnAreaListsTheRunsListingFile) {
   board.SetAreaPath(0, ".");
   WriteFile(board.system_dir() + "/FILES.BBS", "SYSTEM.BBS   the area's record\r\n");
   RunResult check = board.RunCheck();
-  EXPECT_EQ(LinesOf(check.output),
+  EXPECT_EQ(TextLines(check.output),
             (std::vector<std::string>{
                 "area 0: .",
                 "  new: ~~~~~~~~.~~~, not listed",
@@ -177,7 +165,7 @@ TEST(Check, WhereARunWouldStopTheCheckSaysSoAndGoesOn) {
   board.PutFile("FULL/FILES.BBS", full);
   RunResult check = board.RunCheck();
   EXPECT_EQ(check.exit_status, 1);
-  EXPECT_EQ(LinesOf(check.output),
+  EXPECT_EQ(TextLines(check.output),
             (std::vector<std::string>{
                 "area 0: C:\\NOLIST",
                 "  missing: there is no FILES.BBS, so a /B run stops here with \"Can't find "
@@ -223,7 +211,7 @@ TEST(Check, WhatIsWrongInAListing) {
     board.PutFile(std::string("FILES/") + name);
   RunResult check = board.RunCheck();
   EXPECT_EQ(check.exit_status, 1);
-  EXPECT_EQ(LinesOf(check.output),
+  EXPECT_EQ(TextLines(check.output),
             (std::vector<std::string>{
                 "area 0: C:\\FILES",
                 "  new: FOUR.ZIP, not listed",
@@ -349,7 +337,7 @@ TEST(Check, BoardsOfRealListingsAreReportedLineByLineAndTheRunAgrees) {
   RunResult check = board.RunCheck();
   EXPECT_EQ(check.exit_status, 1);
   EXPECT_EQ(check.errors, "");
-  std::vector<std::string> got = LinesOf(check.output);
+  std::vector<std::string> got = TextLines(check.output);
   for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
     EXPECT_EQ(i < got.size() ? got[i] : "", i < expected.size() ? expected[i] : "")
         << "line " << i + 1;

@@ -219,12 +219,8 @@ TEST_F(DizEndToEnd, TheCheckShowsTheDescriptionEachArchiveWouldGet) {
   RunResult check = board_.RunCheck(Setting("diz"));
   EXPECT_EQ(check.exit_status, 1) << check.errors;
   std::vector<std::string> shown;
-  for (std::size_t start = 0; start < check.output.size();) {
-    std::size_t end = check.output.find('\n', start);
-    std::string line = check.output.substr(start, end - start);
+  for (const std::string& line : TextLines(check.output))
     if (line.starts_with("  new: ") || line.starts_with("  diz: ")) shown.push_back(line);
-    start = end + 1;
-  }
   EXPECT_EQ(shown, expected) << check.output;
   EXPECT_EQ(check.errors, "");
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <map>
 #include <regex>
-#include <sstream>
 
 #include "support/board.h"
 #include "support/final_screens.h"
@@ -28,8 +27,7 @@ std::vector<LogLine> LogLines(const std::string& text) {
   static const std::regex stamped(
       R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d quorv200\[(\d+)\]: (.*))");
   std::vector<LogLine> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
+  for (const std::string& line : TextLines(text)) {
     std::smatch match;
     EXPECT_TRUE(std::regex_match(line, match, stamped)) << line;
     lines.push_back({match[1], match[2]});
@@ -121,8 +119,7 @@ TEST(RunLog, TheHelpScreenAndARunKeptOffTheBoardAreLoggedToo) {
     std::vector<std::string> expected = {std::string("start: ") + c.mode + ", system folder " +
                                          board.system_dir()};
     // What the run said on standard error, in the log too.
-    std::istringstream said(run.errors);
-    for (std::string line; std::getline(said, line);)
+    for (const std::string& line : TextLines(run.errors))
       expected.push_back("diagnostic: " + line.substr(line.find(": ") + 2));
     expected.push_back("end: 0 areas searched, 0 new files found, exit status " +
                        std::to_string(c.exit_status) + ", D s");

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <regex>
-#include <sstream>
 
 #include "support/board.h"
 
@@ -15,14 +14,8 @@ namespace {
 
 using testing::ReadFile;
 using testing::TempDir;
+using testing::TextLines;
 using testing::WriteFile;
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::unique_ptr<HostRunLog> OpenLog(const std::string& path, Diagnostics& trouble) {
   std::string why;
@@ -44,7 +37,7 @@ TEST(HostRunLog, AppendsStampedLinesAfterWhatTheFileHeld) {
     second->Record("start: two");
     first->Record("end: one");
   }
-  std::vector<std::string> lines = LinesOf(ReadFile(path));
+  std::vector<std::string> lines = TextLines(ReadFile(path));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "an older line");
   std::string pid = std::to_string(getpid());

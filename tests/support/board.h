@@ -70,6 +70,10 @@ struct RunOptions {
   bool detach_from_terminal = true;
 };
 
+// The lines of `text` (a program's output, a log), each ended by LF; a last
+// line without one counts too.
+std::vector<std::string> TextLines(std::string_view text);
+
 // Runs `program` with `arguments`, standard input from /dev/null, and
 // collects both outputs.
 RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
