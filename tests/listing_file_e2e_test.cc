@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 constexpr char kListingFile[] = "~~~~~~~~.~~~";
 constexpr std::string_view kBatch = "No description given at upload\r\n";
-constexpr uid_t kNobody = 65534;
 
 // The two interpreters every test here runs with: none (the built-in one)
 // and the installed doscmd.
@@ -233,13 +232,7 @@ TEST(ListingFile, AStaleOneTheRunCannotWriteIsNeverReadForAnArea) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(interpreter.name) + ": " + c.what);
       TwoAreas t;
-      // The binaries go into the board, so that the other user reaches them.
-      std::string bin = t.board.root() + "/bin";
-      MakeFolders(bin);
-      for (const char* name : {"quorv200", "doscmd"}) {
-        fs::copy_file(InstalledBinary(name), bin + "/" + name);
-        chmod((bin + "/" + name).c_str(), 0755);
-      }
+      std::string bin = CopyBinariesInto(t.board);
       for (const auto& entry : fs::recursive_directory_iterator(t.board.root())) {
         if (entry.is_directory()) chmod(entry.path().c_str(), 0755);
         if (entry.is_regular_file()) {
@@ -262,9 +255,8 @@ TEST(ListingFile, AStaleOneTheRunCannotWriteIsNeverReadForAnArea) {
       options.environment["QUORVELL_DRIVE_C"] = t.board.drive_c();
       options.environment["TZ"] = "UTC";
       if (interpreter.built_in) options.unset.push_back("COMSPEC");
-      RunResult run = quorvell::testing::Run(
-          setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", bin + "/quorv200", "/B"},
-          options);
+      RunResult run =
+          quorvell::testing::Run(setpriv, AsNobody({bin + "/quorv200", "/B"}), options);
       if (run.exit_status == 127 || run.output.empty())
         GTEST_SKIP() << "the other user cannot run the program here: " << run.errors;
 

@@ -15,7 +15,6 @@ namespace quorvell::testing {
 namespace {
 
 constexpr const char* kAppendStage = "OPEN FILES.BBS #2";
-constexpr uid_t kNobody = 65534;
 
 // Area 1 takes new lines; area 2 holds new files and a FILES.BBS that must
 // not change; area 3 is never reached.
@@ -62,12 +61,7 @@ TEST(AccessDenied, ReadOnlyFilesBbsForAnOrdinaryUser) {
   if (setpriv.empty()) GTEST_SKIP() << "setpriv is not installed";
   TwoAreaBoard t;
   namespace fs = std::filesystem;
-  // The binaries go into the board's folder, so that the other user can
-  // reach them wherever this build lies.
-  std::string bin = t.board.root() + "/bin";
-  MakeFolders(bin);
-  for (const char* name : {"quorv200", "doscmd"})
-    fs::copy_file(InstalledBinary(name), bin + "/" + name);
+  std::string bin = CopyBinariesInto(t.board);
   for (auto& entry : fs::recursive_directory_iterator(t.board.root()))
     chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
   chmod(t.board.root().c_str(), 0755);
@@ -84,17 +78,12 @@ TEST(AccessDenied, ReadOnlyFilesBbsForAnOrdinaryUser) {
   options.working_directory = t.board.system_dir();
   options.environment["QUORVELL_DRIVE_C"] = t.board.drive_c();
   options.unset.push_back("COMSPEC");
-  std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
-  std::vector<std::string> help = as_nobody;
-  help.insert(help.end(), {bin + "/quorv200", "/H"});
-  RunResult reachable = testing::Run(setpriv, help, options);
+  RunResult reachable = testing::Run(setpriv, AsNobody({bin + "/quorv200", "/H"}), options);
   if (reachable.exit_status != 0)
     GTEST_SKIP() << "the other user cannot run the program from " << t.board.root() << ": "
                  << reachable.errors;
 
-  std::vector<std::string> batch = as_nobody;
-  batch.insert(batch.end(), {bin + "/quorv200", "/B"});
-  RunResult run = testing::Run(setpriv, batch, options);
+  RunResult run = testing::Run(setpriv, AsNobody({bin + "/quorv200", "/B"}), options);
 
   t.ExpectEndedOnAccessError(run);
   t.ExpectFirstAreaDone();

@@ -1,8 +1,10 @@
 #include "support/robust_checks.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 
@@ -20,6 +22,22 @@ RunResult RunFaultBuild(const Board& board, const std::vector<std::string>& argu
                         const std::string& plan, RunOptions options) {
   options.environment["QUORVELL_TEST_FAULTS"] = plan;
   return Run(FaultBuildBinary(), arguments, board.OnBoard(std::move(options)));
+}
+
+std::string CopyBinariesInto(const Board& board) {
+  std::string bin = board.root() + "/bin";
+  MakeFolders(bin);
+  for (const char* name : {"quorv200", "doscmd"}) {
+    std::filesystem::copy_file(InstalledBinary(name), bin + "/" + name);
+    chmod((bin + "/" + name).c_str(), 0755);
+  }
+  return bin;
+}
+
+std::vector<std::string> AsNobody(const std::vector<std::string>& command) {
+  std::vector<std::string> words = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+  words.insert(words.end(), command.begin(), command.end());
+  return words;
 }
 
 std::string NameKey(std::string_view file_name) {

@@ -2,6 +2,8 @@
 // check that a FILES.BBS only ever gained whole lines.
 #pragma once
 
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,5 +60,15 @@ std::vector<std::string> ListedKeys(const std::string& files_bbs);
 std::string ErrorNumberLine(int number, std::string_view stage);
 
 bool RunningAsRoot();
+
+// The user that runs the program where permissions matter (nobody).
+inline constexpr uid_t kNobody = 65534;
+
+// quorv200 and doscmd copied into <board>/bin, mode 0755, so that another
+// user reaches them wherever this build lies; that folder's path.
+std::string CopyBinariesInto(const Board& board);
+
+// The words of setpriv that run `command` as kNobody, in no groups.
+std::vector<std::string> AsNobody(const std::vector<std::string>& command);
 
 }  // namespace quorvell::testing
