@@ -15,6 +15,7 @@
 #include "failure/failure.h"
 #include "platform/channels.h"
 #include "platform/text_reader.h"
+#include "support/memory_output_file.h"
 
 namespace {
 
@@ -44,24 +45,6 @@ class ChunkedInput : public quorvell::InputFile {
   std::string bytes_;
   std::size_t step_;
   std::size_t at_ = 0;
-};
-
-class MemoryOutput : public quorvell::OutputFile {
- public:
-  explicit MemoryOutput(std::string& bytes) : bytes_(bytes) {}
-  std::uint64_t Size() override { return bytes_.size(); }
-  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
-    if (offset >= bytes_.size()) return 0;
-    return bytes_.copy(buffer, size, static_cast<std::size_t>(offset));
-  }
-  std::optional<quorvell::DosFault> Write(std::string_view bytes) override {
-    bytes_.append(bytes);
-    return std::nullopt;
-  }
-  void TruncateTo(std::uint64_t size) override { bytes_.resize(size); }
-
- private:
-  std::string& bytes_;
 };
 
 class OneFileService : public quorvell::FileService {
@@ -209,7 +192,7 @@ void CheckAreaPath(const std::string& bytes, const ReadResult& read) {
 // lines, whatever the file held before.
 void CheckAppend(const std::string& bytes, std::size_t step) {
   std::string file = bytes;
-  quorvell::LineAppender appender(std::make_unique<MemoryOutput>(file));
+  quorvell::LineAppender appender(std::make_unique<quorvell::testing::MemoryOutputFile>(file));
   appender.AppendLine("NEW.ZIP      appended");
   appender.AppendLine("SECOND.ZIP   appended");
   std::vector<Text> lines = ReadListingAndCheck(file, step);
