@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <string_view>
 
@@ -19,11 +20,15 @@ std::optional<std::vector<std::string>> HostFolderNames(int folder_fd) {
     return std::nullopt;
   }
   std::vector<std::string> names;
-  while (dirent* entry = readdir(dir.get())) {
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(dir.get());
+    // A folder read only in part is not read: its missing names would look
+    // like files that are not there.
+    if (!entry) return errno == 0 ? std::optional(std::move(names)) : std::nullopt;
     std::string_view name = entry->d_name;
     if (name != "." && name != "..") names.emplace_back(name);
   }
-  return names;
 }
 
 bool SameHostFolder(int a_fd, int b_fd) {

@@ -1,6 +1,5 @@
 #include "platform/host_file_service.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <map>
 
 #include "failure/failure.h"
+#include "platform/folder_names.h"
 #include "platform/host_faults.h"
 #include "platform/text.h"
 #include "platform/unique_fd.h"
@@ -155,26 +155,14 @@ class HostFolderFiles : public FolderFiles {
 // The names of `folder` by their upper-case spelling, the first in byte
 // order of each; none when the folder cannot be read.
 std::optional<std::map<std::string, std::string>> FolderVariants(int folder) {
-  int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
-  if (!dir) {
-    close(fd);
-    return std::nullopt;
-  }
+  std::optional<std::vector<std::string>> names = HostFolderNames(folder);
+  if (!names) return std::nullopt;
   std::map<std::string, std::string> variants;
-  for (;;) {
-    errno = 0;
-    dirent* entry = readdir(dir.get());
-    if (!entry) {
-      if (errno != 0) return std::nullopt;
-      return variants;
-    }
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
+  for (std::string& name : *names) {
     auto [at, added] = variants.try_emplace(UpperCase(name), name);
-    if (!added && name < at->second) at->second = name;
+    if (!added && name < at->second) at->second = std::move(name);
   }
+  return variants;
 }
 
 }  // namespace
