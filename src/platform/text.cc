@@ -4,8 +4,6 @@
 
 namespace quorvell {
 
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 Text UpperCase(std::string_view text) {
   Text result(text);
   for (char& c : result) c = UpperCase(c);

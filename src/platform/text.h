@@ -12,7 +12,10 @@ using Text = std::string;
 inline constexpr std::size_t kMaxTextLength = 32767;
 
 // a to z become A to Z; nothing else changes.
-char UpperCase(char c);
+// Inline: every byte of every name and key line passes through it.
+inline char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 Text UpperCase(std::string_view text);
 
 // Whether the texts are the same once a to z are upper-cased in both.
