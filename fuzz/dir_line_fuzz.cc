@@ -7,19 +7,14 @@
 #include "failure/failure.h"
 #include "listing/dir_line.h"
 #include "listing/listing_keys.h"
+#include "support/upper_case.h"
 
 namespace {
 
+using quorvell::testing::Upper;
+
 void Check(bool holds) {
   if (!holds) std::abort();
-}
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string Upper(std::string_view text) {
-  std::string result;
-  for (char c : text) result.push_back(Upper(c));
-  return result;
 }
 
 // Columns `first` to `first + count - 1`, 1-based, as many as exist.

@@ -14,10 +14,12 @@
 
 #include "failure/failure.h"
 #include "listing/listing_keys.h"
+#include "support/upper_case.h"
 
 namespace {
 
 using quorvell::ListingKeys;
+using quorvell::testing::Upper;
 
 constexpr std::size_t kKey = quorvell::kNameKeyLength;
 constexpr std::size_t kMaxRepeat = 3000;
@@ -31,13 +33,6 @@ constexpr std::array<std::string_view, 4> kExcluded = {"FILES.BBS    ", "FILECHE
 
 void Check(bool holds) {
   if (!holds) std::abort();
-}
-
-std::string Upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
 }
 
 std::string Padded(std::string_view line) {
