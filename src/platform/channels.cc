@@ -23,21 +23,24 @@ std::string_view LineEndAfter(int last_byte) {
 }
 
 struct Tail {
+  std::uint64_t size = 0;  // the file's size as its tail was read
   std::uint64_t kept = 0;  // the size without the marks at the very end
   int last_byte = -1;      // the byte before them; -1 when there is none
 };
 
-Tail TailOf(OutputFile& file, std::uint64_t size) {
+Tail TailOf(OutputFile& file) {
   char chunk[kTailChunk];
-  Tail tail{size, -1};
+  Tail tail;
+  tail.size = tail.kept = file.Size();
   while (tail.kept > 0) {
     std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(tail.kept, kTailChunk));
     std::uint64_t from = tail.kept - length;
     std::size_t got = file.ReadAt(from, chunk, length);
-    // A file cut shorter meanwhile: its end is where the read stopped.
+    // A file cut shorter meanwhile: its end now is no further than where the
+    // read stopped, and its tail is looked for from there, so that cutting
+    // the marks away never lengthens it.
     if (got < length) {
-      tail.kept = from + got;
-      if (got == 0) return tail;
+      tail.size = tail.kept = std::min<std::uint64_t>(from + got, file.Size());
       continue;
     }
     while (length > 0 && chunk[length - 1] == kEndOfFileMark) --length;
@@ -61,9 +64,8 @@ void LineAppender::AppendLines(std::span<const Text> lines) {
   std::uint64_t marks_removed = 0;
   std::string bytes;
   if (!tail_sealed_) {
-    std::uint64_t size = file_->Size();
-    Tail tail = TailOf(*file_, size);
-    marks_removed = size - tail.kept;
+    Tail tail = TailOf(*file_);
+    marks_removed = tail.size - tail.kept;
     if (marks_removed > 0) file_->TruncateTo(tail.kept);
     bytes = LineEndAfter(tail.last_byte);
   }

@@ -332,6 +332,43 @@ TEST(TailMendCost, OnlyTheTailIsRead) {
   }
 }
 
+// A file that another program cuts shorter between the appender's asking
+// its size and its reading the tail back.
+class CutBeforeTheFirstRead : public testing::MemoryOutputFile {
+ public:
+  CutBeforeTheFirstRead(std::string& content, std::string cut_to)
+      : MemoryOutputFile(content), content_(content), cut_to_(std::move(cut_to)) {}
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (!cut_) content_ = cut_to_;
+    cut_ = true;
+    return MemoryOutputFile::ReadAt(offset, buffer, size);
+  }
+
+ private:
+  std::string& content_;
+  std::string cut_to_;
+  bool cut_ = false;
+};
+
+// The tail is found at the file's end as it is when read, and the file never
+// grows by anything but the appended lines and their line end.
+TEST(TailMendRace, AFileCutShorterMeanwhileGainsNoNulBytes) {
+  struct Case {
+    std::string cut_to, after;
+  } cases[] = {
+      {"A\r\nB", "A\r\nB\r\nN1\r\n"},
+      {"A\r\n\x1a", "A\r\nN1\r\n"},
+      {"A\r\n", "A\r\nN1\r\n"},
+      {"", "N1\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string content = "A\r\n" + std::string(10000, 'x') + "\r\n";
+    LineAppender appender(std::make_unique<CutBeforeTheFirstRead>(content, c.cut_to));
+    appender.AppendLine("N1");
+    EXPECT_EQ(content, c.after) << ::testing::PrintToString(c.cut_to);
+  }
+}
+
 struct Tear {
   const char* name;
   std::string before;
