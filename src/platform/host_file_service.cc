@@ -83,7 +83,10 @@ class HostOutputFile : public OutputFile {
       if (put == static_cast<ssize_t>(bytes.size())) return std::nullopt;
       // Appending leaves the offset at the end of what this write put, so
       // where it began is only asked when it failed, never before each line.
-      if (put >= 0) {
+      // A write that put nothing has not moved the offset, which may then
+      // still be where the file was opened: the size says where it began.
+      if (put == 0) return WriteFault{DosFault::IncompleteWrite(), Size()};
+      if (put > 0) {
         off_t end = lseek(file_.fd(), 0, SEEK_CUR);
         std::uint64_t began = end >= put ? static_cast<std::uint64_t>(end - put) : Size() - put;
         return WriteFault{DosFault::IncompleteWrite(), began};
