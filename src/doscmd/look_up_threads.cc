@@ -5,28 +5,14 @@
 
 #include <system_error>
 
+#include "platform/signals_held.h"
+
 namespace quorvell {
 
 namespace {
 // Indexes are handed out a few at a time, so that the lock is taken rarely.
 constexpr std::size_t kBatch = 16;
 
-// Every signal blocked for this thread while it lives, so that threads
-// started meanwhile inherit that; the mask comes back whatever is thrown.
-class SignalsBlocked {
- public:
-  SignalsBlocked() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &before_);
-  }
-  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
- private:
-  sigset_t before_;
-};
 }  // namespace
 
 LookUpThreads& LookUpThreads::Shared() {
@@ -79,7 +65,9 @@ void LookUpThreads::ForEach(std::size_t count, std::size_t threads,
   std::size_t wanted = threads > 1 ? threads - 1 : 0;
   if (helpers_.size() < wanted) {
     // The helpers take no signals: those are for the program's own thread.
-    SignalsBlocked blocked;
+    // Every signal held while the threads start, so that they inherit a
+    // mask that takes none.
+    SignalsHeld blocked;
     try {
       while (helpers_.size() < wanted)
         helpers_.emplace_back(&LookUpThreads::Serve, this, helpers_.size());

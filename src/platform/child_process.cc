@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/child_group.h"
+#include "platform/signals_held.h"
 #include "platform/write_signals.h"
 
 extern char** environ;
@@ -123,26 +124,24 @@ ChildRun RunChildProcess(const std::string& path, const std::vector<std::string>
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
 
-  // The signals that end the run wait until the group is remembered, so
-  // that none can end the run between the start and the remembering.
-  sigset_t ending, before;
-  sigemptyset(&ending);
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal_number);
-  pthread_sigmask(SIG_BLOCK, &ending, &before);
-
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setpgroup(&attributes, 0);
   sigset_t defaults = SignalsToResetForChildren();
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &before);
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid;
-  int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
-  if (error == 0) child_group::Remember(pid);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  int error;
+  {
+    // The signals that end the run wait until the group is remembered, so
+    // that none can end the run between the start and the remembering.
+    SignalsHeld ending({SIGINT, SIGTERM, SIGHUP});
+    posix_spawnattr_setsigmask(&attributes, &ending.before());
+    error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    if (error == 0) child_group::Remember(pid);
+  }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_fds[1]);

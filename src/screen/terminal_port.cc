@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/signals_held.h"
 #include "platform/write_all.h"
 #include "screen/terminal_restore.h"
 
@@ -16,20 +17,8 @@ namespace {
 // background (under stty tostop) goes through instead of stopping the run,
 // so the final text of a batch run started with & arrives; with SIGTSTP and
 // SIGCONT held, a stop never cuts a control sequence in two.
-class JobSignalsHeld {
- public:
-  JobSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal_number : {SIGTTOU, SIGTSTP, SIGCONT}) sigaddset(&held, signal_number);
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~JobSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  JobSignalsHeld(const JobSignalsHeld&) = delete;
-  JobSignalsHeld& operator=(const JobSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
+struct JobSignalsHeld : SignalsHeld {
+  JobSignalsHeld() : SignalsHeld({SIGTTOU, SIGTSTP, SIGCONT}) {}
 };
 
 }  // namespace
