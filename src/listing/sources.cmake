@@ -1,0 +1,23 @@
+# Listing an area, its keys, descriptions, appending, findings.
+quorvell_sources(
+  add_entry.cc
+  batch_description.cc
+  dir_line.cc
+  diz_text.cc
+  list_area_folder.cc
+  listing_findings.cc
+  listing_keys.cc
+  listing_lines.cc
+  maintain_area.cc
+  whole_listing.cc
+  window_index.cc
+TESTS
+  batch_description_test.cc
+  dir_line_test.cc
+  diz_text_test.cc
+  list_area_folder_test.cc
+  listing_keys_test.cc
+  maintain_area_test.cc
+  whole_listing_test.cc
+  window_index_test.cc
+)
