@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "failure/failure.h"
 #include "listing/dir_line.h"
 #include "listing/listing_keys.h"
+#include "platform/failure.h"
 #include "support/upper_case.h"
 
 namespace {

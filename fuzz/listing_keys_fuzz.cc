@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "failure/failure.h"
 #include "listing/listing_keys.h"
+#include "platform/failure.h"
 #include "support/upper_case.h"
 
 namespace {

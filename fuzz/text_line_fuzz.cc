@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "area/area_config.h"
-#include "failure/failure.h"
 #include "platform/channels.h"
+#include "platform/failure.h"
 #include "platform/text_reader.h"
 #include "support/memory_output_file.h"
 

@@ -4,9 +4,9 @@
 // the setting is off.
 #include <gtest/gtest.h>
 
+#include "screen/cp437.h"
 #include "support/archives.h"
 #include "support/board.h"
-#include "screen/cp437.h"
 #include "support/final_screens.h"
 
 namespace quorvell::testing {

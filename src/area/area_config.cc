@@ -1,6 +1,6 @@
 #include "area/area_config.h"
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 

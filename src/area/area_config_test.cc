@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 namespace {

@@ -1,9 +1,9 @@
 #include "check/board_check.h"
 
 #include "area/area_config.h"
-#include "failure/failure.h"
 #include "failure/stages.h"
 #include "listing/batch_description.h"
+#include "platform/failure.h"
 #include "screen/screen.h"
 
 namespace quorvell {

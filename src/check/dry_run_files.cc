@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <algorithm>
 
-#include "failure/failure.h"
 #include "listing/list_area_folder.h"
+#include "platform/failure.h"
 #include "platform/text_reader.h"
 
 namespace quorvell {

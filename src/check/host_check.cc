@@ -5,10 +5,10 @@
 #include <string>
 
 #include "check/check_report.h"
-#include "failure/out_of_memory.h"
 #include "platform/diagnostics.h"
 #include "platform/host_file_service.h"
 #include "platform/host_process.h"
+#include "platform/out_of_memory.h"
 #include "platform/write_all.h"
 #include "platform/write_signals.h"
 

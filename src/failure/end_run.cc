@@ -1,6 +1,6 @@
 #include "failure/end_run.h"
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "run/run_state.h"
 
 namespace quorvell {

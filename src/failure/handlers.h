@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "platform/text.h"
 
 namespace quorvell {

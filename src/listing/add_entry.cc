@@ -1,8 +1,8 @@
 #include "listing/add_entry.h"
 
-#include "failure/failure.h"
 #include "failure/stages.h"
 #include "listing/batch_description.h"
+#include "platform/failure.h"
 #include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "screen/text_table.h"

@@ -1,9 +1,9 @@
 #include "listing/batch_description.h"
 
-#include "failure/failure.h"
 #include "listing/add_entry.h"
 #include "listing/diz_text.h"
 #include "platform/archive_reader.h"
+#include "platform/failure.h"
 #include "run/run_state.h"
 
 namespace quorvell {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "support/archives.h"
 #include "support/run_fakes.h"
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "support/error_of.h"
 
 namespace quorvell {

@@ -1,7 +1,7 @@
 #include "listing/list_area_folder.h"
 
-#include "failure/failure.h"
 #include "platform/comspec.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 

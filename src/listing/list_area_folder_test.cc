@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "failure/failure.h"
-#include "support/run_fakes.h"
+#include "platform/failure.h"
 #include "support/error_of.h"
+#include "support/run_fakes.h"
 
 namespace quorvell {
 namespace {

@@ -5,10 +5,10 @@
 #include <functional>
 #include <random>
 
-#include "failure/failure.h"
 #include "listing/maintain_area.h"
-#include "support/run_fakes.h"
+#include "platform/failure.h"
 #include "support/error_of.h"
+#include "support/run_fakes.h"
 
 namespace quorvell {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "area/area_config.h"
 #include "failure/stages.h"
-#include "failure/failure.h"
 #include "listing/add_entry.h"
 #include "listing/dir_line.h"
 #include "listing/list_area_folder.h"
@@ -11,6 +10,7 @@
 #include "listing/whole_listing.h"
 #include "platform/comspec.h"
 #include "platform/drive_letters.h"
+#include "platform/failure.h"
 #include "run/run_state.h"
 
 namespace quorvell {

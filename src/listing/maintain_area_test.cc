@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "failure/failure.h"
 #include "failure/stages.h"
+#include "platform/failure.h"
 #include "support/run_fakes.h"
 
 namespace quorvell {

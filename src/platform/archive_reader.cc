@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "platform/libarchive_loader.h"
 #include "platform/text.h"
 

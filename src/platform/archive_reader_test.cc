@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "platform/text_reader.h"
 #include "support/archives.h"
 

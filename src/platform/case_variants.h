@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "failure/dos_errors.h"
+#include "platform/dos_errors.h"
 
 namespace quorvell {
 

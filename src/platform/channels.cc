@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 

@@ -18,7 +18,7 @@
 #include <ostream>
 #include <vector>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "platform/host_faults.h"
 #include "platform/host_file_service.h"
 #include "support/board.h"

@@ -1,6 +1,6 @@
 #include "platform/comspec.h"
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 

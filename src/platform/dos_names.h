@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "failure/dos_errors.h"
+#include "platform/dos_errors.h"
 #include "platform/environment.h"
 
 namespace quorvell {

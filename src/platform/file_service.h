@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "failure/dos_errors.h"
+#include "platform/dos_errors.h"
 
 namespace quorvell {
 

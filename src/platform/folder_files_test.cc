@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "failure/failure.h"
 #include "platform/dos_names.h"
+#include "platform/failure.h"
 #include "platform/host_file_service.h"
 #include "support/board.h"
 #include "support/error_of.h"

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 

@@ -1,7 +1,7 @@
 // Host errno values as DOS would have reported them.
 #pragma once
 
-#include "failure/dos_errors.h"
+#include "platform/dos_errors.h"
 
 namespace quorvell {
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <map>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "platform/folder_names.h"
 #include "platform/host_faults.h"
 #include "platform/text.h"

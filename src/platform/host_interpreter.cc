@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "failure/failure.h"
 #include "platform/child_process.h"
 #include "platform/command_tail.h"
+#include "platform/failure.h"
 #include "platform/host_file_service.h"
 #include "platform/output_lines.h"
 

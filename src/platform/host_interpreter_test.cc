@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "support/board.h"
 #include "support/error_of.h"
 #include "support/fixed_environment.h"

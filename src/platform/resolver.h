@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "failure/dos_errors.h"
+#include "platform/dos_errors.h"
 #include "platform/dos_names.h"
 #include "platform/unique_fd.h"
 

@@ -8,9 +8,11 @@ quorvell_sources(
   command_tail.cc
   comspec.cc
   diagnostics.cc
+  dos_errors.cc
   dos_names.cc
   drive_letters.cc
   environment.cc
+  failure.cc
   folder_names.cc
   host_board_lock.cc
   host_faults.cc
@@ -20,6 +22,7 @@ quorvell_sources(
   host_run_log.cc
   interpreter_bound.cc
   libarchive_loader.cc
+  out_of_memory.cc
   output_lines.cc
   resolver.cc
   run_log.cc
@@ -31,7 +34,9 @@ TESTS
   archive_reader_test.cc
   channels_test.cc
   command_tail_test.cc
+  dos_errors_test.cc
   dos_names_test.cc
+  failure_test.cc
   folder_files_test.cc
   host_board_lock_test.cc
   host_faults_test.cc

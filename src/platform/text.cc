@@ -1,6 +1,6 @@
 #include "platform/text.h"
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "support/error_of.h"
 
 namespace quorvell {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "support/error_of.h"
 
 namespace quorvell {

@@ -6,15 +6,15 @@
 #include <unistd.h>
 
 #include "doscmd/built_in_dir.h"
-#include "failure/out_of_memory.h"
 #include "platform/diagnostics.h"
 #include "platform/dos_names.h"
 #include "platform/environment.h"
 #include "platform/host_board_lock.h"
 #include "platform/host_file_service.h"
-#include "platform/host_process.h"
 #include "platform/host_interpreter.h"
+#include "platform/host_process.h"
 #include "platform/host_run_log.h"
+#include "platform/out_of_memory.h"
 #include "platform/write_all.h"
 #include "platform/write_signals.h"
 #include "run/board_guard.h"

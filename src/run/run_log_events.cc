@@ -4,7 +4,7 @@
 #include <string>
 
 #include "area/area_config.h"
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "run/run_state.h"
 
 namespace quorvell {

@@ -1,6 +1,6 @@
 #include "screen/screen.h"
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 

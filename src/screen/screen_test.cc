@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "support/error_of.h"
 #include "support/run_fakes.h"
 #include "support/screen_fakes.h"
-#include "support/error_of.h"
 
 namespace quorvell {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "screen/terminal_restore.h"
 
 namespace quorvell {

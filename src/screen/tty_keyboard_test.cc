@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 namespace {

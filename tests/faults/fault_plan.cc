@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell::faults {
 

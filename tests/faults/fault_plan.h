@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "failure/dos_errors.h"
+#include "platform/dos_errors.h"
 
 namespace quorvell::faults {
 

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "failure/failure.h"
 #include "faults/faulty_display.h"
 #include "faults/faulty_files.h"
 #include "platform/channels.h"
+#include "platform/failure.h"
 #include "screen/screen.h"
 #include "support/error_of.h"
 #include "support/run_fakes.h"

@@ -1,6 +1,6 @@
 #include "faults/faulty_display.h"
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "screen/screen.h"
 
 namespace quorvell::faults {

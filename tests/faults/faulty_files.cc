@@ -1,6 +1,6 @@
 #include "faults/faulty_files.h"
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell::faults {
 

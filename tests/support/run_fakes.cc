@@ -1,6 +1,6 @@
 #include "support/run_fakes.h"
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "platform/text_reader.h"
 #include "run/start.h"
 #include "support/memory_output_file.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 #include "screen/backend.h"
 #include "screen/keys.h"
 #include "screen/screen.h"

@@ -1,6 +1,6 @@
-#include "failure/dos_errors.h"
+#include "platform/dos_errors.h"
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 

@@ -1,4 +1,4 @@
-#include "failure/out_of_memory.h"
+#include "platform/out_of_memory.h"
 
 namespace quorvell {
 

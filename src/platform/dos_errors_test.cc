@@ -1,8 +1,8 @@
-#include "failure/dos_errors.h"
+#include "platform/dos_errors.h"
 
 #include <gtest/gtest.h>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 namespace {

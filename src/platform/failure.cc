@@ -1,4 +1,4 @@
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "failure/failure.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 
