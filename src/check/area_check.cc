@@ -13,8 +13,8 @@
 #include "listing/listing_keys.h"
 #include "listing/maintain_area.h"
 #include "platform/drive_letters.h"
-#include "platform/folder_names.h"
-#include "platform/resolver.h"
+#include "platform/posix/files/folder_names.h"
+#include "platform/posix/files/resolver.h"
 #include "platform/text_reader.h"
 
 namespace quorvell {

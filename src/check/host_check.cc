@@ -5,12 +5,13 @@
 #include <string>
 
 #include "check/check_report.h"
-#include "platform/diagnostics.h"
-#include "platform/host_file_service.h"
-#include "platform/host_process.h"
 #include "platform/out_of_memory.h"
-#include "platform/write_all.h"
-#include "platform/write_signals.h"
+#include "platform/posix/files/host_file_service.h"
+#include "platform/posix/host_diagnostics.h"
+#include "platform/posix/host_environment.h"
+#include "platform/posix/process/current_directory.h"
+#include "platform/posix/process/write_signals.h"
+#include "platform/posix/write_all.h"
 
 namespace quorvell {
 

@@ -6,8 +6,8 @@
 #include "doscmd/dir_command.h"
 #include "doscmd/host_folder.h"
 #include "platform/command_tail.h"
-#include "platform/folder_names.h"
-#include "platform/resolver.h"
+#include "platform/posix/files/folder_names.h"
+#include "platform/posix/files/resolver.h"
 
 namespace quorvell {
 

@@ -10,8 +10,8 @@
 #include "doscmd/command_line.h"
 #include "doscmd/dir_listing.h"
 #include "doscmd/host_folder.h"
-#include "platform/resolver.h"
-#include "platform/write_all.h"
+#include "platform/posix/files/resolver.h"
+#include "platform/posix/write_all.h"
 
 namespace quorvell {
 

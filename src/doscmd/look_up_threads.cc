@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "platform/signals_held.h"
+#include "platform/posix/signals_held.h"
 
 namespace quorvell {
 

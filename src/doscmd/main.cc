@@ -8,8 +8,8 @@
 
 #include "doscmd/dir_command.h"
 #include "platform/dos_names.h"
-#include "platform/environment.h"
-#include "platform/host_process.h"
+#include "platform/posix/host_environment.h"
+#include "platform/posix/process/current_directory.h"
 
 int main(int argc, char** argv) {
   // A file-size limit is a full disk, not the end of the interpreter.

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/host_faults.h"
-#include "platform/host_file_service.h"
+#include "platform/posix/files/errno_faults.h"
+#include "platform/posix/files/host_file_service.h"
 #include "support/board.h"
 #include "support/error_of.h"
 #include "support/fixed_environment.h"

@@ -16,30 +16,6 @@ class Diagnostics {
   virtual void Report(std::string_view line) = 0;
 };
 
-// Standard error, each line prefixed with the program's name. While the live
-// screen owns the terminal that standard error also reaches, lines are held
-// and written after the final screen.
-class HostDiagnostics : public Diagnostics {
- public:
-  explicit HostDiagnostics(std::string program_name) : program_name_(std::move(program_name)) {}
-  ~HostDiagnostics() override { Release(); }
-
-  void Report(std::string_view line) override;
-  void Hold() { holding_ = true; }
-  // Writes what was held, and everything after it at once.
-  void Release();
-  // Whether every line so far reached standard error whole.
-  bool all_written() const { return all_written_; }
-
- private:
-  void Write(const std::string& line);
-
-  std::string program_name_;
-  bool holding_ = false;
-  bool all_written_ = true;
-  std::vector<std::string> held_;
-};
-
 // Keeps the lines, for tests and for callers that decide later.
 class RecordedDiagnostics : public Diagnostics {
  public:

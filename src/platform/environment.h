@@ -17,9 +17,4 @@ class Environment {
   virtual std::optional<std::string> Get(const std::string& name) const = 0;
 };
 
-class HostEnvironment : public Environment {
- public:
-  std::optional<std::string> Get(const std::string& name) const override;
-};
-
 }  // namespace quorvell

@@ -1,35 +1,20 @@
 # The host layer: names, files, channels, the interpreter call.
 quorvell_sources(
   archive_reader.cc
-  case_variants.cc
   channels.cc
-  child_group.cc
-  child_process.cc
   command_tail.cc
   comspec.cc
-  diagnostics.cc
   dos_errors.cc
   dos_names.cc
   drive_letters.cc
-  environment.cc
   failure.cc
-  folder_names.cc
-  host_board_lock.cc
-  host_faults.cc
-  host_file_service.cc
-  host_interpreter.cc
-  host_process.cc
-  host_run_log.cc
   interpreter_bound.cc
   libarchive_loader.cc
   out_of_memory.cc
   output_lines.cc
-  resolver.cc
   run_log.cc
   text.cc
   text_reader.cc
-  write_all.cc
-  write_signals.cc
 TESTS
   archive_reader_test.cc
   channels_test.cc
@@ -37,15 +22,8 @@ TESTS
   dos_errors_test.cc
   dos_names_test.cc
   failure_test.cc
-  folder_files_test.cc
-  host_board_lock_test.cc
-  host_faults_test.cc
-  host_interpreter_test.cc
-  host_run_log_test.cc
   interpreter_bound_test.cc
   output_lines_test.cc
-  resolver_test.cc
   text_reader_test.cc
   text_test.cc
-  write_all_test.cc
 )

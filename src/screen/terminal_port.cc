@@ -5,8 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/signals_held.h"
-#include "platform/write_all.h"
+#include "platform/posix/signals_held.h"
+#include "platform/posix/write_all.h"
 #include "screen/terminal_restore.h"
 
 namespace quorvell {

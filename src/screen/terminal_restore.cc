@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/child_group.h"
-#include "platform/write_all.h"
+#include "platform/posix/process/child_group.h"
+#include "platform/posix/write_all.h"
 
 namespace quorvell::terminal_restore {
 

@@ -1,4 +1,4 @@
-#include "platform/folder_names.h"
+#include "platform/posix/files/folder_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/host_file_service.h"
+#include "platform/posix/files/host_file_service.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <map>
 
 #include "platform/failure.h"
-#include "platform/folder_names.h"
-#include "platform/host_faults.h"
+#include "platform/posix/files/errno_faults.h"
+#include "platform/posix/files/folder_names.h"
+#include "platform/posix/unique_fd.h"
 #include "platform/text.h"
-#include "platform/unique_fd.h"
 
 namespace quorvell {
 

@@ -1,4 +1,4 @@
-#include "platform/host_faults.h"
+#include "platform/posix/files/errno_faults.h"
 
 #include <cerrno>
 

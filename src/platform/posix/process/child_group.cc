@@ -1,4 +1,4 @@
-#include "platform/child_group.h"
+#include "platform/posix/process/child_group.h"
 
 #include <signal.h>
 

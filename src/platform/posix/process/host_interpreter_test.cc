@@ -1,4 +1,4 @@
-#include "platform/host_interpreter.h"
+#include "platform/posix/process/host_interpreter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/host_board_lock.h"
+#include "platform/posix/host_board_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

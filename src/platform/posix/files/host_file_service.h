@@ -4,7 +4,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/file_service.h"
-#include "platform/resolver.h"
+#include "platform/posix/files/resolver.h"
 
 namespace quorvell {
 

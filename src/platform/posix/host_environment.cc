@@ -1,4 +1,4 @@
-#include "platform/environment.h"
+#include "platform/posix/host_environment.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-// Facts about this process on the host that both executables need.
+// The name of this process's current directory, as the host gives it.
 #pragma once
 
 #include <string>
@@ -9,8 +9,5 @@ namespace quorvell {
 // form ("/" when it has none). Names themselves resolve against the current
 // directory itself, never against this name.
 std::string HostCurrentDirectory();
-
-// The folder this executable was started from.
-std::string HostProgramFolder();
 
 }  // namespace quorvell

@@ -7,7 +7,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/failure.h"
-#include "platform/host_file_service.h"
+#include "platform/posix/files/host_file_service.h"
 #include "support/board.h"
 #include "support/error_of.h"
 #include "support/fixed_environment.h"

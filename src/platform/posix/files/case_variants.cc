@@ -1,4 +1,4 @@
-#include "platform/case_variants.h"
+#include "platform/posix/files/case_variants.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/host_faults.h"
+#include "platform/posix/files/errno_faults.h"
 #include "platform/text.h"
 
 namespace quorvell {

@@ -1,12 +1,12 @@
-#include "platform/resolver.h"
+#include "platform/posix/files/resolver.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "platform/case_variants.h"
-#include "platform/host_faults.h"
+#include "platform/posix/files/case_variants.h"
+#include "platform/posix/files/errno_faults.h"
 #include "platform/text.h"
 
 namespace quorvell {

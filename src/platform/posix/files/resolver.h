@@ -14,7 +14,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
-#include "platform/unique_fd.h"
+#include "platform/posix/unique_fd.h"
 
 namespace quorvell {
 

@@ -1,4 +1,4 @@
-#include "platform/child_process.h"
+#include "platform/posix/process/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/child_group.h"
-#include "platform/signals_held.h"
-#include "platform/write_signals.h"
+#include "platform/posix/process/child_group.h"
+#include "platform/posix/process/write_signals.h"
+#include "platform/posix/signals_held.h"
 
 extern char** environ;
 

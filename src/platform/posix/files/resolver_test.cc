@@ -1,4 +1,4 @@
-#include "platform/resolver.h"
+#include "platform/posix/files/resolver.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/write_signals.h"
+#include "platform/posix/process/write_signals.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/host_interpreter.h"
+#include "platform/posix/process/host_interpreter.h"
 
 #include <sys/stat.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
 #include "platform/command_tail.h"
 #include "platform/failure.h"
-#include "platform/host_file_service.h"
 #include "platform/output_lines.h"
+#include "platform/posix/files/host_file_service.h"
+#include "platform/posix/process/child_process.h"
 
 namespace quorvell {
 

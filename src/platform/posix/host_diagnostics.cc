@@ -1,8 +1,8 @@
-#include "platform/diagnostics.h"
+#include "platform/posix/host_diagnostics.h"
 
 #include <unistd.h>
 
-#include "platform/write_all.h"
+#include "platform/posix/write_all.h"
 
 namespace quorvell {
 

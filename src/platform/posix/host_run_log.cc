@@ -1,4 +1,4 @@
-#include "platform/host_run_log.h"
+#include "platform/posix/host_run_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,0 +1,12 @@
+# The host services on POSIX systems: every system call outside the terminal.
+quorvell_sources(
+  host_board_lock.cc
+  host_diagnostics.cc
+  host_environment.cc
+  host_run_log.cc
+  write_all.cc
+TESTS
+  host_board_lock_test.cc
+  host_run_log_test.cc
+  write_all_test.cc
+)
