@@ -10,7 +10,7 @@
 #include "listing/add_entry.h"
 #include "listing/diz_text.h"
 #include "listing/listing_keys.h"
-#include "platform/archive_reader.h"
+#include "platform/archive/archive_reader.h"
 #include "platform/text_reader.h"
 
 namespace {

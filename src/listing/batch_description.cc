@@ -2,7 +2,7 @@
 
 #include "listing/add_entry.h"
 #include "listing/diz_text.h"
-#include "platform/archive_reader.h"
+#include "platform/archive/archive_reader.h"
 #include "platform/failure.h"
 #include "run/run_state.h"
 

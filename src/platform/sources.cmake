@@ -1,6 +1,5 @@
 # The host layer: names, files, channels, the interpreter call.
 quorvell_sources(
-  archive_reader.cc
   channels.cc
   command_tail.cc
   comspec.cc
@@ -9,14 +8,12 @@ quorvell_sources(
   drive_letters.cc
   failure.cc
   interpreter_bound.cc
-  libarchive_loader.cc
   out_of_memory.cc
   output_lines.cc
   run_log.cc
   text.cc
   text_reader.cc
 TESTS
-  archive_reader_test.cc
   channels_test.cc
   command_tail_test.cc
   dos_errors_test.cc

@@ -51,7 +51,8 @@ struct LibArchive {
 #undef QUORVELL_LIBARCHIVE_POINTER
 };
 
-// The library, loaded on the first call; null when it is not installed.
+// The library, loaded on the first call by the host (posix/libarchive_loader);
+// null when it is not installed.
 const LibArchive* LoadedLibArchive();
 
 }  // namespace quorvell

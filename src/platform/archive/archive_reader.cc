@@ -1,11 +1,11 @@
-#include "platform/archive_reader.h"
+#include "platform/archive/archive_reader.h"
 
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
+#include "platform/archive/libarchive_loader.h"
 #include "platform/failure.h"
-#include "platform/libarchive_loader.h"
 #include "platform/text.h"
 
 namespace quorvell {

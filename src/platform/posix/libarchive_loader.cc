@@ -1,4 +1,4 @@
-#include "platform/libarchive_loader.h"
+#include "platform/archive/libarchive_loader.h"
 
 #include <dlfcn.h>
 
