@@ -5,7 +5,7 @@
 #include "doscmd/command_line.h"
 #include "doscmd/dir_command.h"
 #include "doscmd/host_folder.h"
-#include "platform/command_tail.h"
+#include "platform/interpreter.h"
 #include "platform/posix/files/folder_names.h"
 #include "platform/posix/files/resolver.h"
 

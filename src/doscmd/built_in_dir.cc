@@ -1,7 +1,7 @@
 #include "doscmd/built_in_dir.h"
 
 #include "doscmd/dir_command.h"
-#include "platform/command_tail.h"
+#include "platform/interpreter.h"
 
 namespace quorvell {
 

@@ -1,7 +1,7 @@
 #include "listing/list_area_folder.h"
 
-#include "platform/comspec.h"
 #include "platform/failure.h"
+#include "platform/interpreter.h"
 
 namespace quorvell {
 

@@ -8,9 +8,9 @@
 #include "listing/listing_findings.h"
 #include "listing/listing_lines.h"
 #include "listing/whole_listing.h"
-#include "platform/comspec.h"
 #include "platform/drive_letters.h"
 #include "platform/failure.h"
+#include "platform/interpreter.h"
 #include "run/run_state.h"
 
 namespace quorvell {

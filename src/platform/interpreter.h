@@ -1,8 +1,16 @@
-// Loading and running the command interpreter with a command tail, and
-// waiting for it, as the DOS program services did.
+// The command interpreter call, as the DOS program services made it: which
+// interpreter (the program COMSPEC names, or the one built into the program),
+// the command tail split into the words a started program is given, how long
+// it may run, and the interfaces of both interpreters.
 #pragma once
 
+#include <chrono>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/environment.h"
 
 namespace quorvell {
 
@@ -23,5 +31,30 @@ class BuiltInInterpreter {
   virtual ~BuiltInInterpreter() = default;
   virtual void Run(std::string_view tail) = 0;
 };
+
+// The program COMSPEC names, without its leading blanks; nullopt when COMSPEC
+// is not in the environment (the built-in interpreter lists the folder).
+// Error 5 when it is set but holds only blanks.
+std::optional<std::string> ComspecProgram(const Environment& environment);
+
+// The words of `tail` between blanks; several blanks in a row separate as one,
+// and only the blank separates (a tab is part of a word).
+std::vector<std::string> TailWords(std::string_view tail);
+
+// How long the interpreter may run before it is killed: 300 seconds, or the
+// whole number of seconds in QUORVELL_INTERPRETER_SECONDS.
+inline constexpr std::chrono::seconds kDefaultInterpreterBound{300};
+inline constexpr std::chrono::seconds kLongestInterpreterBound{1'000'000};
+
+struct InterpreterBound {
+  std::chrono::seconds seconds = kDefaultInterpreterBound;
+  // For the diagnostics, when the setting was not usable and the default
+  // holds instead.
+  std::optional<std::string> complaint;
+};
+
+// `setting` is the variable's value, nothing when it is not set. An empty
+// value counts as not set.
+InterpreterBound InterpreterBoundFrom(const std::optional<std::string>& setting);
 
 }  // namespace quorvell

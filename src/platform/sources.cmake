@@ -1,13 +1,11 @@
 # The host layer: names, files, channels, the interpreter call.
 quorvell_sources(
   channels.cc
-  command_tail.cc
-  comspec.cc
   dos_errors.cc
   dos_names.cc
   drive_letters.cc
   failure.cc
-  interpreter_bound.cc
+  interpreter.cc
   out_of_memory.cc
   output_lines.cc
   run_log.cc
@@ -15,11 +13,10 @@ quorvell_sources(
   text_reader.cc
 TESTS
   channels_test.cc
-  command_tail_test.cc
   dos_errors_test.cc
   dos_names_test.cc
   failure_test.cc
-  interpreter_bound_test.cc
+  interpreter_test.cc
   output_lines_test.cc
   text_reader_test.cc
   text_test.cc

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_tail.h"
 #include "platform/failure.h"
+#include "platform/interpreter.h"
 #include "platform/output_lines.h"
 #include "platform/posix/files/host_file_service.h"
 #include "platform/posix/process/child_process.h"

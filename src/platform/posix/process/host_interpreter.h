@@ -8,7 +8,6 @@
 #include "platform/dos_names.h"
 #include "platform/environment.h"
 #include "platform/interpreter.h"
-#include "platform/interpreter_bound.h"
 #include "platform/wait_wake.h"
 
 namespace quorvell {

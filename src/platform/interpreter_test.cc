@@ -1,4 +1,4 @@
-#include "platform/interpreter_bound.h"
+#include "platform/interpreter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,21 @@ TEST(InterpreterBound, TakesWholeSecondsAndFallsBackLoudly) {
       EXPECT_NE(bound.complaint->find("300 seconds"), std::string::npos);
     }
   }
+}
+
+TEST(TailWords, AreWhatLiesBetweenBlanks) {
+  using Words = std::vector<std::string>;
+  struct Case {
+    std::string tail;
+    Words words;
+  } cases[] = {
+      {"", {}},
+      {"   ", {}},
+      {"/C dir C:\\FILES > ~~~~~~~~.~~~", {"/C", "dir", "C:\\FILES", ">", "~~~~~~~~.~~~"}},
+      {"  /C   dir  >  out  ", {"/C", "dir", ">", "out"}},
+      {"/C dir\tC:\\A>out", {"/C", "dir\tC:\\A>out"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TailWords(c.tail), c.words) << "[" << c.tail << "]";
 }
 
 }  // namespace
