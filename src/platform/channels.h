@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/file_service.h"
+#include "platform/line_appender.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
 
@@ -17,26 +18,6 @@ namespace quorvell {
 inline constexpr int kAreaConfigChannel = 1;  // the area's configuration record
 inline constexpr int kDirListingChannel = 2;  // the interpreter's listing of the area folder
 inline constexpr int kFilesBbsChannel = 3;    // the area's FILES.BBS
-
-// Appends lines to one file so that it only ever gains whole lines.
-class LineAppender {
- public:
-  explicit LineAppender(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
-
-  // One write of the text and CR LF. A write that does not complete is cut
-  // back before its error is raised. Before the first line, end-of-file marks
-  // at the very end are removed and an unended last line is ended, so that a
-  // reader sees every appended line as a line of its own.
-  void AppendLine(std::string_view text);
-  // An entry of several lines, each with its CR LF, in one write: a kill
-  // leaves the whole entry or none of it, and a failed write is cut back to
-  // before its first line.
-  void AppendLines(std::span<const Text> lines);
-
- private:
-  std::unique_ptr<OutputFile> file_;
-  bool tail_sealed_ = false;
-};
 
 class Channels {
  public:

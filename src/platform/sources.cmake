@@ -1,4 +1,5 @@
-# The host layer: names, files, channels, the interpreter call.
+# The host layer's portable part: texts, errors, channels, DOS names, the
+# interpreter call, and the interface of every host service.
 quorvell_sources(
   channels.cc
   dos_errors.cc
@@ -6,6 +7,7 @@ quorvell_sources(
   drive_letters.cc
   failure.cc
   interpreter.cc
+  line_appender.cc
   out_of_memory.cc
   output_lines.cc
   run_log.cc
@@ -17,6 +19,7 @@ TESTS
   dos_names_test.cc
   failure_test.cc
   interpreter_test.cc
+  line_appender_test.cc
   output_lines_test.cc
   text_reader_test.cc
   text_test.cc
