@@ -1,7 +1,5 @@
 #include "check/host_check.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "check/check_report.h"
@@ -38,7 +36,7 @@ int RunCheckOnHost(int argc, const char* const*) {
     for (const std::string& note : report.setup_notes) diagnostics.Report(note);
     int status = CheckExitStatus(report);
     if (status == kCheckImpossible) diagnostics.Report(kNoConfigurationMessage);
-    if (!WriteAll(STDOUT_FILENO, ReportText(report))) return kCheckImpossible;
+    if (!WriteToStandardOutput(ReportText(report))) return kCheckImpossible;
     return status;
   } catch (const Failure& failure) {
     // Each area's failures are findings; this is one outside them all.

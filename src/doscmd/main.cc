@@ -1,6 +1,5 @@
 // doscmd: the stand-in for the DOS command interpreter. It knows one
 // command, "/C dir [PATH] > FILE", and resolves names as the program does.
-#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -10,10 +9,10 @@
 #include "platform/dos_names.h"
 #include "platform/posix/host_environment.h"
 #include "platform/posix/process/current_directory.h"
+#include "platform/posix/process/write_signals.h"
 
 int main(int argc, char** argv) {
-  // A file-size limit is a full disk, not the end of the interpreter.
-  std::signal(SIGXFSZ, SIG_IGN);
+  quorvell::IgnoreFileSizeSignal();
   quorvell::HostEnvironment environment;
   quorvell::DosNames names([&](const std::string& name) { return environment.Get(name); },
                            quorvell::HostCurrentDirectory());

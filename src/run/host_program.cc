@@ -3,7 +3,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "doscmd/built_in_dir.h"
 #include "platform/dos_names.h"
@@ -21,7 +20,7 @@
 #include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "run/start.h"
-#include "screen/host_terminal.h"
+#include "screen/posix/host_terminal.h"
 #include "screen/screen.h"
 
 namespace quorvell {
@@ -69,15 +68,15 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
     return *status;
   }
 
-  std::unique_ptr<HostTerminal> terminal =
-      HostTerminal::Open(ModeOfSwitch(command_tail) == RunMode::kManual);
+  std::unique_ptr<Terminal> terminal =
+      OpenHostTerminal(ModeOfSwitch(command_tail) == RunMode::kManual);
   std::unique_ptr<Display> wrapped_display;
   Display* display = &terminal->display();
   if (hooks.wrap_display) display = (wrapped_display = hooks.wrap_display(*display)).get();
   interpreter.set_wake(terminal->wake());
 
   // Findings wait for the final screen when they would land on the live one.
-  if (terminal->live() && isatty(STDERR_FILENO)) host_diagnostics.Hold();
+  if (terminal->screen_over_standard_error()) host_diagnostics.Hold();
 
   Screen screen(*display, terminal->keyboard());
   BuiltInDir built_in_interpreter(names, diagnostics, hooks.look_up_delay);
@@ -100,7 +99,7 @@ int RunOnHost(int argc, const char* const* argv, const HostHooks& hooks) {
   } catch (const OutOfMemoryFailure&) {
     // Only before the run's traps are armed: there is no screen to show it on.
     static constexpr char kMessage[] = "quorv200: not enough memory to start\n";
-    WriteAll(STDERR_FILENO, std::string_view(kMessage, sizeof kMessage - 1));
+    WriteToStandardError(std::string_view(kMessage, sizeof kMessage - 1));
     return kExitFailure;
   }
 }

@@ -1,24 +1,17 @@
-# The screen model, its texts and the terminal backends.
+# The screen model, its texts and painters; the interfaces of the terminal.
 quorvell_sources(
   cp437.cc
   full_screen_display.cc
-  host_terminal.cc
   key_decoder.cc
   line_display.cc
   screen.cc
   terminal_codes.cc
-  terminal_port.cc
-  terminal_restore.cc
-  terminfo_codes.cc
   text_table.cc
-  tty_keyboard.cc
 TESTS
   cp437_test.cc
   full_screen_display_test.cc
   key_decoder_test.cc
   line_display_test.cc
   screen_test.cc
-  terminal_codes_test.cc
   text_table_test.cc
-  tty_keyboard_test.cc
 )

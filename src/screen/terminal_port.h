@@ -31,20 +31,4 @@ class TerminalPort {
   virtual void SetLeaveSequence(std::string_view bytes) = 0;
 };
 
-// The terminal on `fd` (not taken over: the caller closes it).
-class HostTerminalPort : public TerminalPort {
- public:
-  explicit HostTerminalPort(int fd) : fd_(fd) {}
-  void Write(std::string_view bytes) override;
-  void Show(std::string_view bytes, std::string_view resume_frame) override;
-  WindowSize Size() override;
-  bool InForeground() override;
-  bool TakeRedrawRequest() override;
-  bool TakeScreenLeft() override;
-  void SetLeaveSequence(std::string_view bytes) override;
-
- private:
-  int fd_;
-};
-
 }  // namespace quorvell

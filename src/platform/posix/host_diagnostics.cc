@@ -1,7 +1,5 @@
 #include "platform/posix/host_diagnostics.h"
 
-#include <unistd.h>
-
 #include "platform/posix/write_all.h"
 
 namespace quorvell {
@@ -23,7 +21,7 @@ void HostDiagnostics::Release() {
 
 void HostDiagnostics::Write(const std::string& line) {
   // One write a line, so that lines of several runs sharing a log stay whole.
-  if (!WriteAll(STDERR_FILENO, line)) all_written_ = false;
+  if (!WriteToStandardError(line)) all_written_ = false;
 }
 
 }  // namespace quorvell

@@ -16,4 +16,8 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool WriteToStandardOutput(std::string_view bytes) { return WriteAll(STDOUT_FILENO, bytes); }
+
+bool WriteToStandardError(std::string_view bytes) { return WriteAll(STDERR_FILENO, bytes); }
+
 }  // namespace quorvell

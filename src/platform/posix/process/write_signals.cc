@@ -28,6 +28,8 @@ void IgnoreWriteSignals() {
   }
 }
 
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
 sigset_t SignalsToResetForChildren() {
   sigset_t reset;
   sigemptyset(&reset);

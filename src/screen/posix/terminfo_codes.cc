@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "screen/terminal_codes.h"
+#include "screen/posix/terminfo_codes.h"
 
 namespace quorvell {
 

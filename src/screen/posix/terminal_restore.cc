@@ -1,4 +1,4 @@
-#include "screen/terminal_restore.h"
+#include "screen/posix/terminal_restore.h"
 
 #include <errno.h>
 #include <fcntl.h>

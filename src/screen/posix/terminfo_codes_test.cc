@@ -1,4 +1,4 @@
-#include "screen/terminal_codes.h"
+#include "screen/posix/terminfo_codes.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

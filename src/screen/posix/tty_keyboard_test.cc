@@ -1,4 +1,4 @@
-#include "screen/tty_keyboard.h"
+#include "screen/posix/tty_keyboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

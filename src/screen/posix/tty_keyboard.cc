@@ -1,4 +1,4 @@
-#include "screen/tty_keyboard.h"
+#include "screen/posix/tty_keyboard.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "platform/failure.h"
-#include "screen/terminal_restore.h"
+#include "screen/posix/terminal_restore.h"
 
 namespace quorvell {
 

@@ -1,9 +1,6 @@
-// The screen and keyboard on the host: drawn live on a terminal (full screen,
-// or plain lines where the cursor cannot be placed), otherwise silent until
-// the final screen text.
+// Where a run's screen is shown and its keys are read: a terminal drawn on
+// live, or none until the final screen text. The host opens one.
 #pragma once
-
-#include <memory>
 
 #include "platform/wait_wake.h"
 #include "screen/backend.h"
@@ -12,20 +9,18 @@ namespace quorvell {
 
 class Screen;
 
-class HostTerminal {
+class Terminal {
  public:
-  virtual ~HostTerminal() = default;
-
-  // Live on standard output when it is a terminal. When it is not, a run
-  // that reads keys (`reads_keys`) is drawn on the controlling terminal, and
-  // any other run is silent. Keys always come from the controlling terminal.
-  static std::unique_ptr<HostTerminal> Open(bool reads_keys);
+  virtual ~Terminal() = default;
 
   virtual Display& display() = 0;
   virtual Keyboard& keyboard() = 0;
   // Whether a screen is drawn on a terminal while the run goes on (also
   // while it waits in the background to be drawn).
   virtual bool live() const = 0;
+  // Whether a line written on standard error now would break into the live
+  // screen: it is drawn, and standard error is a terminal too.
+  virtual bool screen_over_standard_error() const = 0;
   // For waits outside the keyboard (the interpreter): the screen is drawn
   // again when it wants to be. Nothing to look after when not live.
   virtual WaitWake wake() = 0;

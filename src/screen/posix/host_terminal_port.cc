@@ -1,4 +1,4 @@
-#include "screen/terminal_port.h"
+#include "screen/posix/host_terminal_port.h"
 
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -7,7 +7,7 @@
 
 #include "platform/posix/signals_held.h"
 #include "platform/posix/write_all.h"
-#include "screen/terminal_restore.h"
+#include "screen/posix/terminal_restore.h"
 
 namespace quorvell {
 

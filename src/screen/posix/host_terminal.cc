@@ -1,4 +1,4 @@
-#include "screen/host_terminal.h"
+#include "screen/posix/host_terminal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,11 +10,11 @@
 #include "screen/cp437.h"
 #include "screen/full_screen_display.h"
 #include "screen/line_display.h"
+#include "screen/posix/host_terminal_port.h"
+#include "screen/posix/terminal_restore.h"
+#include "screen/posix/terminfo_codes.h"
+#include "screen/posix/tty_keyboard.h"
 #include "screen/screen.h"
-#include "screen/terminal_codes.h"
-#include "screen/terminal_port.h"
-#include "screen/terminal_restore.h"
-#include "screen/tty_keyboard.h"
 
 namespace quorvell {
 
@@ -40,12 +40,13 @@ class SilentDisplay : public Display {
 };
 
 // Standard output is not a terminal: the final screen text is the run's log.
-class PipeTerminal : public HostTerminal {
+class PipeTerminal : public Terminal {
  public:
   PipeTerminal() : display_(keyboard_) {}
   Display& display() override { return display_; }
   Keyboard& keyboard() override { return keyboard_; }
   bool live() const override { return false; }
+  bool screen_over_standard_error() const override { return false; }
   WaitWake wake() override { return {}; }
   bool Finish(const Screen& screen) override {
     keyboard_.RestoreModes();
@@ -59,10 +60,10 @@ class PipeTerminal : public HostTerminal {
 
 // The screen drawn on the terminal `fd`: standard output, or the controlling
 // terminal (owned then) while standard output carries the final text alone.
-class LiveTerminal : public HostTerminal {
+class LiveTerminal : public Terminal {
  public:
   LiveTerminal(int fd, bool owns_fd, const TerminalChoice& choice)
-      : fd_(fd), owns_fd_(owns_fd), port_(fd) {
+      : fd_(fd), owns_fd_(owns_fd), port_(fd), over_standard_error_(isatty(STDERR_FILENO)) {
     if (choice.kind == TerminalKind::kLines)
       display_ = std::make_unique<LineDisplay>(port_);
     else
@@ -80,6 +81,7 @@ class LiveTerminal : public HostTerminal {
   Display& display() override { return *display_; }
   Keyboard& keyboard() override { return keyboard_; }
   bool live() const override { return true; }
+  bool screen_over_standard_error() const override { return over_standard_error_; }
   WaitWake wake() override {
     return {terminal_restore::WakeFd(), [this] { display_->Redraw(); }};
   }
@@ -95,13 +97,14 @@ class LiveTerminal : public HostTerminal {
   int fd_;
   bool owns_fd_;
   HostTerminalPort port_;
+  bool over_standard_error_;
   TtyKeyboard keyboard_;
   std::unique_ptr<LiveDisplay> display_;
 };
 
 }  // namespace
 
-std::unique_ptr<HostTerminal> HostTerminal::Open(bool reads_keys) {
+std::unique_ptr<Terminal> OpenHostTerminal(bool reads_keys) {
   terminal_restore::InstallSignalHandlers();
   int fd = -1;
   bool owns_fd = false;
