@@ -13,7 +13,7 @@
 #include <map>
 #include <set>
 
-#include "doscmd/dir_listing.h"
+#include "platform/dir/dir_listing.h"
 #include "support/board.h"
 #include "support/final_screens.h"
 #include "support/real_listings.h"

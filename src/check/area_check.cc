@@ -5,16 +5,14 @@
 #include <set>
 
 #include "area/area_config.h"
-#include "doscmd/dir_listing.h"
 #include "failure/handlers.h"
 #include "failure/stages.h"
 #include "listing/batch_description.h"
 #include "listing/dir_line.h"
 #include "listing/listing_keys.h"
 #include "listing/maintain_area.h"
+#include "platform/dir/dir_listing.h"
 #include "platform/drive_letters.h"
-#include "platform/posix/files/folder_names.h"
-#include "platform/posix/files/resolver.h"
 #include "platform/text_reader.h"
 
 namespace quorvell {
@@ -148,11 +146,8 @@ std::vector<Finding> ListedNameFindings(const ListingView& view,
 
 // Host files DOS programs cannot see: names that are no DOS names, and all
 // but the first in byte order of names equal but for case.
-std::vector<Finding> HiddenFileFindings(const DosNames& names, const Text& area_path) {
-  auto place = HostResolver(names).Folder(area_path);
-  if (!std::holds_alternative<HostFolderPlace>(place)) return {};
-  std::optional<std::vector<std::string>> entries =
-      HostFolderNames(std::get<HostFolderPlace>(place).fd.get());
+std::vector<Finding> HiddenFileFindings(FileService& board, const Text& area_path) {
+  std::optional<std::vector<std::string>> entries = board.FolderNames(area_path);
   if (!entries) return {};
   std::sort(entries->begin(), entries->end());
   std::vector<Finding> findings;
@@ -225,7 +220,7 @@ void CheckArea(RunState& run, CheckTools& tools, AreaReport& report) {
     if (view->shape.unended_last_line)
       report.findings.push_back({"unended", "the last line has no line end", ""});
   }
-  for (Finding& finding : HiddenFileFindings(tools.names, path))
+  for (Finding& finding : HiddenFileFindings(tools.board, path))
     report.findings.push_back(std::move(finding));
 }
 

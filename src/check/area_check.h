@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "check/dry_run_files.h"
-#include "check/in_process_listing.h"
 #include "listing/listing_findings.h"
-#include "platform/dos_names.h"
+#include "platform/dir/built_in_dir.h"
 #include "run/run_state.h"
 
 namespace quorvell {
@@ -20,13 +19,12 @@ struct AreaReport {
   long files_to_add = 0;
 };
 
-// What the check needs besides the run's state: its in-memory files, its
-// in-process listing, the board's own files and the names.
+// What the check needs besides the run's state: its in-memory files, the
+// built-in DIR that lists into them, and the board's own files.
 struct CheckTools {
   DryRunFiles& files;
-  InProcessListing& listing;
+  BuiltInDir& listing;
   FileService& board;
-  const DosNames& names;
   // What the run would report: the archives that give no description are
   // taken from here.
   RecordedDiagnostics& diagnostics;

@@ -58,9 +58,9 @@ long BoardReport::FilesToAdd() const {
 
 BoardReport CheckBoard(FileService& board, const DosNames& names, const Environment& environment) {
   DryRunFiles files(board);
-  InProcessListing listing(names, files);
   RecordedDiagnostics diagnostics;  // the check words its own findings
-  CheckTools tools{files, listing, board, names, diagnostics};
+  BuiltInDir listing(files, names, diagnostics);
+  CheckTools tools{files, listing, board, diagnostics};
   CheckEnvironment check_environment(environment);
   NoDisplay display;
   NoKeyboard keyboard;

@@ -66,7 +66,39 @@ class HeldOutput : public OutputFile {
   std::size_t written_before_ = appended_.size();
 };
 
+// The listing DIR writes, kept as the check's listing file.
+class HeldListing : public WholeFile {
+ public:
+  explicit HeldListing(std::optional<std::string>& listing) : listing_(listing) {}
+  std::optional<DosFault> WriteAndClose(std::string_view bytes) override {
+    listing_ = std::string(bytes);
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<std::string>& listing_;
+};
+
 }  // namespace
+
+std::variant<FolderContents, DosFault> DryRunFiles::ReadFolder(std::string_view dos_folder,
+                                                               const NameFilter& wanted) {
+  auto read = board_.ReadFolder(dos_folder, wanted);
+  auto* folder = std::get_if<FolderContents>(&read);
+  if (folder && listing_ && wanted(kListingFileName) &&
+      board_.IsInFolder(kListingFileName, dos_folder)) {
+    // Just created, as empty as a run's; its date is never looked at.
+    folder->entries.push_back({kListingFileName, 0, folder->self.stamp, false});
+  }
+  return read;
+}
+
+std::variant<std::unique_ptr<WholeFile>, DosFault> DryRunFiles::CreateWhole(
+    std::string_view dos_name) {
+  if (dos_name != kListingFileName) return DosFault::Code(kDosAccessDenied);
+  listing_ = std::string();
+  return std::make_unique<HeldListing>(listing_);
+}
 
 std::unique_ptr<InputFile> DryRunFiles::OpenForReading(std::string_view dos_name) {
   if (dos_name == kListingFileName) {

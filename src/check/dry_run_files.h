@@ -1,6 +1,6 @@
 // The file services of a board check: reads go to the board, while the
-// interpreter's listing and every line a run would append stay in memory,
-// so that a check changes nothing anywhere.
+// DIR listing and every line a run would append stay in memory, so that a
+// check changes nothing anywhere.
 #pragma once
 
 #include <string>
@@ -24,6 +24,21 @@ class DryRunFiles : public FileService {
   // The board's, for reading the files a run would describe.
   std::unique_ptr<FolderFiles> OpenFolder(std::string_view dos_folder) override {
     return board_.OpenFolder(dos_folder);
+  }
+
+  // The board's folder, with the listing file in it while one is held here
+  // and the board would hold it there, as the run's DIR would find the file
+  // it has just created.
+  std::variant<FolderContents, DosFault> ReadFolder(std::string_view dos_folder,
+                                                    const NameFilter& wanted) override;
+  // Only "~~~~~~~~.~~~", held here from then on; nothing else is created.
+  std::variant<std::unique_ptr<WholeFile>, DosFault> CreateWhole(
+      std::string_view dos_name) override;
+  std::optional<std::vector<std::string>> FolderNames(std::string_view dos_folder) override {
+    return board_.FolderNames(dos_folder);
+  }
+  bool IsInFolder(std::string_view dos_name, std::string_view dos_folder) override {
+    return board_.IsInFolder(dos_name, dos_folder);
   }
 
   void SetListing(std::string text) { listing_ = std::move(text); }

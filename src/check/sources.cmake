@@ -5,7 +5,7 @@ quorvell_sources(
   check_report.cc
   dry_run_files.cc
   host_check.cc
-  in_process_listing.cc
 TESTS
+  board_check_test.cc
   dry_run_files_test.cc
 )

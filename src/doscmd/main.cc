@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "doscmd/dir_command.h"
+#include "platform/dir/dir_command.h"
 #include "platform/dos_names.h"
+#include "platform/posix/files/host_file_service.h"
 #include "platform/posix/host_environment.h"
 #include "platform/posix/process/current_directory.h"
 #include "platform/posix/process/write_signals.h"
@@ -16,11 +17,12 @@ int main(int argc, char** argv) {
   quorvell::HostEnvironment environment;
   quorvell::DosNames names([&](const std::string& name) { return environment.Get(name); },
                            quorvell::HostCurrentDirectory());
+  quorvell::HostFileService files(names);
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
   quorvell::DirOutcome outcome;
   try {
-    outcome = quorvell::RunDirCommand(arguments, names);
+    outcome = quorvell::RunDirCommand(arguments, files, names);
   } catch (const std::bad_alloc&) {
     // A listing it cannot finish is one the program never takes as whole.
     std::fputs("Insufficient memory\n", stderr);

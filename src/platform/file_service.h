@@ -1,13 +1,16 @@
-// The DOS file services the program uses, as a small interface: the host
-// implementation maps DOS names onto folders, tests inject faults.
+// The DOS file services the program and its DIR use, as a small interface:
+// the host implementation maps DOS names onto folders, tests inject faults.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/dos_errors.h"
 
@@ -56,6 +59,46 @@ class FolderFiles {
   virtual std::unique_ptr<InputFile> OpenForReading(std::string_view name) = 0;
 };
 
+// A date and time as a listing shows a file's: to the minute, in the host's
+// local time.
+struct DosStamp {
+  int year = 1980;  // full year; the listing shows its last two digits
+  int month = 1;    // 1 to 12
+  int day = 1;      // 1 to 31
+  int hour = 0;     // 0 to 23
+  int minute = 0;   // 0 to 59
+};
+
+// One entry of a folder as a listing sees it: its name as the host spells it
+// (DIR makes the DOS name of it), its size, its stamp.
+struct FolderEntry {
+  std::string name;
+  std::uint64_t size = 0;  // 0 for a folder
+  DosStamp stamp;
+  bool is_folder = false;
+};
+
+// A folder read whole for a listing.
+struct FolderContents {
+  FolderEntry self;    // "."
+  FolderEntry parent;  // "..", the folder itself where it has none
+  std::vector<FolderEntry> entries;  // files and folders; other kinds left out
+  std::uint64_t free_bytes = 0;
+};
+
+// Which entries of a folder a listing wants, by their host names: only those
+// are looked up.
+using NameFilter = std::function<bool(std::string_view host_name)>;
+
+// A file written in one piece: it holds its whole text, or it is gone.
+class WholeFile {
+ public:
+  virtual ~WholeFile() = default;
+  // Writes `bytes` and closes the file. The fault when they could not all be
+  // written; the file is removed then.
+  virtual std::optional<DosFault> WriteAndClose(std::string_view bytes) = 0;
+};
+
 class FileService {
  public:
   virtual ~FileService() = default;
@@ -69,6 +112,28 @@ class FileService {
   virtual bool Remove(std::string_view dos_name) = 0;
   // The folder's files; by default each opened by its whole name.
   virtual std::unique_ptr<FolderFiles> OpenFolder(std::string_view dos_folder);
+
+  // DIR's services. DIR words what went wrong itself, as the interpreter
+  // did from DOS's codes, so these report the DOS fault instead of raising.
+  // By default a service has no folders: none is found, nothing is created
+  // (files held in memory for a test).
+
+  // The folder `dos_folder` read for a listing: the entries `wanted` lets,
+  // looked up; a link counts as what it leads to, and is left out where the
+  // name layer would not follow it. The fault when the folder cannot be
+  // found, or cannot be read to its end: a folder read in part is not read.
+  virtual std::variant<FolderContents, DosFault> ReadFolder(std::string_view dos_folder,
+                                                            const NameFilter& wanted);
+  // Creates `dos_name`, or empties it, for one whole text: never through a
+  // link, and never waiting on a FIFO put in its place.
+  virtual std::variant<std::unique_ptr<WholeFile>, DosFault> CreateWhole(
+      std::string_view dos_name);
+
+  // For the board check: the host name of every entry of `dos_folder`, in
+  // no particular order (none when it cannot be found or read to its end),
+  // and whether the file `dos_name`, there or not, lies in `dos_folder`.
+  virtual std::optional<std::vector<std::string>> FolderNames(std::string_view dos_folder);
+  virtual bool IsInFolder(std::string_view dos_name, std::string_view dos_folder);
 };
 
 // Each file opened through OpenForReading by the folder's name, "\\" and
@@ -89,5 +154,21 @@ class FolderFilesByName : public FolderFiles {
 inline std::unique_ptr<FolderFiles> FileService::OpenFolder(std::string_view dos_folder) {
   return std::make_unique<FolderFilesByName>(*this, dos_folder);
 }
+
+inline std::variant<FolderContents, DosFault> FileService::ReadFolder(std::string_view,
+                                                                      const NameFilter&) {
+  return DosFault::Code(kDosPathNotFound);
+}
+
+inline std::variant<std::unique_ptr<WholeFile>, DosFault> FileService::CreateWhole(
+    std::string_view) {
+  return DosFault::Code(kDosAccessDenied);
+}
+
+inline std::optional<std::vector<std::string>> FileService::FolderNames(std::string_view) {
+  return std::nullopt;
+}
+
+inline bool FileService::IsInFolder(std::string_view, std::string_view) { return false; }
 
 }  // namespace quorvell

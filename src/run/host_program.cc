@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "doscmd/built_in_dir.h"
+#include "platform/dir/built_in_dir.h"
 #include "platform/dos_names.h"
 #include "platform/out_of_memory.h"
 #include "platform/posix/files/host_file_service.h"
@@ -51,7 +51,10 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
 
   DosNames names([&](const std::string& name) { return environment.Get(name); },
                  HostCurrentDirectory());
-  HostFileService host_files(names);
+  std::unique_ptr<FolderReader> wrapped_reader;
+  FolderReader* reader = &HostFolderReader::Shared();
+  if (hooks.wrap_folder_reader) reader = (wrapped_reader = hooks.wrap_folder_reader(*reader)).get();
+  HostFileService host_files(names, *reader, hooks.look_up_delay);
   std::unique_ptr<FileService> wrapped_files;
   FileService* files = &host_files;
   if (hooks.wrap_files) files = (wrapped_files = hooks.wrap_files(host_files)).get();
@@ -79,7 +82,7 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
   if (terminal->screen_over_standard_error()) host_diagnostics.Hold();
 
   Screen screen(*display, terminal->keyboard());
-  BuiltInDir built_in_interpreter(names, diagnostics, hooks.look_up_delay);
+  BuiltInDir built_in_interpreter(*files, names, diagnostics);
   RunState run(screen, *files, interpreter, built_in_interpreter, environment, diagnostics,
                log);
   int status = RunProgram(run, command_tail);

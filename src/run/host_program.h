@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/file_service.h"
+#include "platform/posix/files/folder_reader.h"
 #include "screen/backend.h"
 
 namespace quorvell {
@@ -16,6 +17,9 @@ struct HostHooks {
   std::function<std::unique_ptr<FileService>(FileService& host)> wrap_files;
   // Lets a test build put a layer of its own over the display.
   std::function<std::unique_ptr<Display>(Display& host)> wrap_display;
+  // Lets a test build put a layer of its own over the host's reading of
+  // folders.
+  std::function<std::unique_ptr<FolderReader>(FolderReader& host)> wrap_folder_reader;
   // Added to every look-up of a folder entry by the built-in listing, to
   // play a slow network file system.
   std::chrono::microseconds look_up_delay{0};

@@ -17,6 +17,20 @@ class FaultyFileService : public FileService {
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
   bool Remove(std::string_view dos_name) override { return host_.Remove(dos_name); }
+  std::variant<FolderContents, DosFault> ReadFolder(std::string_view dos_folder,
+                                                    const NameFilter& wanted) override {
+    return host_.ReadFolder(dos_folder, wanted);
+  }
+  std::variant<std::unique_ptr<WholeFile>, DosFault> CreateWhole(
+      std::string_view dos_name) override {
+    return host_.CreateWhole(dos_name);
+  }
+  std::optional<std::vector<std::string>> FolderNames(std::string_view dos_folder) override {
+    return host_.FolderNames(dos_folder);
+  }
+  bool IsInFolder(std::string_view dos_name, std::string_view dos_folder) override {
+    return host_.IsInFolder(dos_name, dos_folder);
+  }
 
   // Shared by every file this service opened, so that counts cover the run.
   struct Counters;

@@ -21,11 +21,17 @@ namespace quorvell::testing {
 
 // Files by the exact name the program opens them under (its channels pass
 // names upper-cased). A missing file raises 53 when opened for reading.
+// Folders for DIR by the exact name it reads them under.
 class FakeFileService : public FileService {
  public:
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
   bool Remove(std::string_view dos_name) override;
+  std::variant<FolderContents, DosFault> ReadFolder(std::string_view dos_folder,
+                                                    const NameFilter& wanted) override;
+  std::variant<std::unique_ptr<WholeFile>, DosFault> CreateWhole(
+      std::string_view dos_name) override;
+  std::optional<std::vector<std::string>> FolderNames(std::string_view dos_folder) override;
 
   std::map<std::string, std::string> files;
   // Opening one of these names raises its error number instead.
@@ -37,6 +43,10 @@ class FakeFileService : public FileService {
   std::set<std::string> unremovable;
   // Called with the name before each open is looked at.
   std::function<void(const std::string& name)> on_open;
+  // A folder not here is not found; reading one in `folder_faults` fails
+  // with its fault, as a read that stops part way does.
+  std::map<std::string, FolderContents> folders;
+  std::map<std::string, DosFault> folder_faults;
 };
 
 // Both interpreters in one; a run of the built-in one is recorded as the

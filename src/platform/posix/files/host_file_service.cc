@@ -9,8 +9,9 @@
 
 #include "platform/failure.h"
 #include "platform/posix/files/errno_faults.h"
-#include "platform/posix/files/folder_names.h"
+#include "platform/posix/files/folder_listing.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/posix/write_all.h"
 #include "platform/text.h"
 
 namespace quorvell {
@@ -156,16 +157,45 @@ class HostFolderFiles : public FolderFiles {
 };
 
 // The names of `folder` by their upper-case spelling, the first in byte
-// order of each; none when the folder cannot be read.
-std::optional<std::map<std::string, std::string>> FolderVariants(int folder) {
-  std::optional<std::vector<std::string>> names = HostFolderNames(folder);
-  if (!names) return std::nullopt;
+// order of each; none when it cannot be read.
+std::optional<std::map<std::string, std::string>> FolderVariants(FolderReader& reader,
+                                                                 int folder) {
   std::map<std::string, std::string> variants;
-  for (std::string& name : *names) {
+  int error = reader.Read(folder, [&](const char* name, unsigned char) {
     auto [at, added] = variants.try_emplace(UpperCase(name), name);
-    if (!added && name < at->second) at->second = std::move(name);
-  }
+    if (!added && name < at->second) at->second = name;
+  });
+  if (error != 0) return std::nullopt;
   return variants;
+}
+
+// A listing written in one piece: whole, or removed.
+class HostWholeFile : public WholeFile {
+ public:
+  HostWholeFile(HostEntry entry, int fd) : entry_(std::move(entry)), fd_(fd) {}
+
+  std::optional<DosFault> WriteAndClose(std::string_view bytes) override {
+    bool written = WriteAll(fd_.get(), bytes);
+    int write_error = errno;
+    if (close(fd_.Release()) != 0 && written) {
+      written = false;
+      write_error = errno;
+    }
+    if (written) return std::nullopt;
+    // Half a listing would pass the files it misses for gone.
+    unlinkat(entry_.folder.get(), entry_.name.c_str(), 0);
+    return DosFaultForErrno(write_error);
+  }
+
+ private:
+  HostEntry entry_;
+  UniqueFd fd_;
+};
+
+bool SameHostFolder(int a_fd, int b_fd) {
+  struct stat a, b;
+  return fstat(a_fd, &a) == 0 && fstat(b_fd, &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 }  // namespace
@@ -173,7 +203,7 @@ std::optional<std::map<std::string, std::string>> FolderVariants(int folder) {
 std::unique_ptr<FolderFiles> HostFileService::OpenFolder(std::string_view dos_folder) {
   auto found = resolver_.Folder(dos_folder);
   if (auto* place = std::get_if<HostFolderPlace>(&found)) {
-    if (auto variants = FolderVariants(place->fd.get()))
+    if (auto variants = FolderVariants(reader_, place->fd.get()))
       return std::make_unique<HostFolderFiles>(resolver_, std::move(*place),
                                                std::move(*variants));
   }
@@ -207,6 +237,53 @@ bool HostFileService::Remove(std::string_view dos_name) {
   }
   const HostEntry& entry = std::get<HostEntry>(found);
   return unlinkat(entry.folder.get(), entry.name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+std::variant<FolderContents, DosFault> HostFileService::ReadFolder(std::string_view dos_folder,
+                                                                   const NameFilter& wanted) {
+  auto found = resolver_.Folder(dos_folder);
+  if (auto* fault = std::get_if<DosFault>(&found)) return *fault;
+  const HostFolderPlace& place = std::get<HostFolderPlace>(found);
+  FolderContents contents;
+  int error = ReadFolderContents(
+      reader_, place.fd.get(), wanted,
+      [&](int folder_fd, const std::string& name) {
+        return !place.confined || resolver_.StaysInDrives(folder_fd, name);
+      },
+      look_up_delay_, contents);
+  if (error != 0) return DosFaultForErrno(error, false);
+  return contents;
+}
+
+std::variant<std::unique_ptr<WholeFile>, DosFault> HostFileService::CreateWhole(
+    std::string_view dos_name) {
+  auto found = resolver_.File(dos_name, /*for_creation=*/true, /*follow_last_link=*/false);
+  if (auto* fault = std::get_if<DosFault>(&found)) return *fault;
+  HostEntry& entry = std::get<HostEntry>(found);
+  // Never through a link, and never waiting on a FIFO put in the file's place.
+  int fd = openat(entry.folder.get(), entry.name.c_str(),
+                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return DosFaultForErrno(errno);
+  return std::make_unique<HostWholeFile>(std::move(entry), fd);
+}
+
+std::optional<std::vector<std::string>> HostFileService::FolderNames(
+    std::string_view dos_folder) {
+  auto found = resolver_.Folder(dos_folder);
+  if (!std::holds_alternative<HostFolderPlace>(found)) return std::nullopt;
+  std::vector<std::string> names;
+  if (reader_.Read(std::get<HostFolderPlace>(found).fd.get(),
+                   [&](const char* name, unsigned char) { names.emplace_back(name); }) != 0)
+    return std::nullopt;
+  return names;
+}
+
+bool HostFileService::IsInFolder(std::string_view dos_name, std::string_view dos_folder) {
+  auto folder = resolver_.Folder(dos_folder);
+  auto file = resolver_.File(dos_name, /*for_creation=*/true, /*follow_last_link=*/false);
+  auto* place = std::get_if<HostFolderPlace>(&folder);
+  auto* entry = std::get_if<HostEntry>(&file);
+  return place && entry && SameHostFolder(place->fd.get(), entry->folder.get());
 }
 
 }  // namespace quorvell

@@ -2,15 +2,23 @@
 // failures reported as DOS would have reported them.
 #pragma once
 
+#include <chrono>
+
 #include "platform/dos_names.h"
 #include "platform/file_service.h"
+#include "platform/posix/files/folder_reader.h"
 #include "platform/posix/files/resolver.h"
 
 namespace quorvell {
 
 class HostFileService : public FileService {
  public:
-  explicit HostFileService(const DosNames& names) : resolver_(names) {}
+  // Folders are read through `reader`; `look_up_delay` is added to every
+  // look-up of an entry for a listing, to play a slow network file system.
+  explicit HostFileService(const DosNames& names,
+                           FolderReader& reader = HostFolderReader::Shared(),
+                           std::chrono::microseconds look_up_delay = {})
+      : resolver_(names, reader), reader_(reader), look_up_delay_(look_up_delay) {}
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
@@ -19,8 +27,17 @@ class HostFileService : public FileService {
   // as the resolver matches the last component of a name.
   std::unique_ptr<FolderFiles> OpenFolder(std::string_view dos_folder) override;
 
+  std::variant<FolderContents, DosFault> ReadFolder(std::string_view dos_folder,
+                                                    const NameFilter& wanted) override;
+  std::variant<std::unique_ptr<WholeFile>, DosFault> CreateWhole(
+      std::string_view dos_name) override;
+  std::optional<std::vector<std::string>> FolderNames(std::string_view dos_folder) override;
+  bool IsInFolder(std::string_view dos_name, std::string_view dos_folder) override;
+
  private:
   HostResolver resolver_;
+  FolderReader& reader_;
+  std::chrono::microseconds look_up_delay_;
 };
 
 // A host path to what a DOS name stands for (for starting a program), or the

@@ -99,7 +99,7 @@ std::variant<HostFolderPlace, DosFault> HostResolver::Descend(
     variants.push_back(component);
     others_unread = true;
   } else {
-    auto found = CaseVariants(from.fd.get(), component);
+    auto found = CaseVariants(reader_, from.fd.get(), component);
     if (auto* fault = std::get_if<DosFault>(&found)) return *fault;
     variants = std::move(std::get<std::vector<std::string>>(found));
   }
@@ -126,7 +126,7 @@ std::variant<HostFolderPlace, DosFault> HostResolver::Descend(
     if (!first_fault) first_fault = std::get<DosFault>(outcome);
     if (others_unread) {
       others_unread = false;
-      auto others = CaseVariants(from.fd.get(), component);
+      auto others = CaseVariants(reader_, from.fd.get(), component);
       if (auto* fault = std::get_if<DosFault>(&others)) return *fault;
       for (std::string& other : std::get<std::vector<std::string>>(others))
         if (other != component) variants.push_back(std::move(other));
@@ -217,7 +217,7 @@ std::variant<HostEntry, DosFault> HostResolver::File(std::string_view dos_name,
 
   std::string name = last;
   if (last != "." && last != ".." && !IsFirstCaseVariant(place.fd.get(), last)) {
-    auto found = CaseVariants(place.fd.get(), last);
+    auto found = CaseVariants(reader_, place.fd.get(), last);
     if (auto* fault = std::get_if<DosFault>(&found)) return *fault;
     const auto& variants = std::get<std::vector<std::string>>(found);
     if (!variants.empty())

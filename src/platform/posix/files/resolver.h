@@ -14,6 +14,7 @@
 
 #include "platform/dos_errors.h"
 #include "platform/dos_names.h"
+#include "platform/posix/files/folder_reader.h"
 #include "platform/posix/unique_fd.h"
 
 namespace quorvell {
@@ -35,7 +36,11 @@ struct HostEntry {
 
 class HostResolver {
  public:
-  explicit HostResolver(const DosNames& names) : names_(names) {}
+  // Folders are read through `reader` where a component is matched among
+  // their names.
+  explicit HostResolver(const DosNames& names,
+                        FolderReader& reader = HostFolderReader::Shared())
+      : names_(names), reader_(reader) {}
 
   // The folder a DOS path names. Every component is matched blind to case;
   // among the case variants of a component, the first in byte order under
@@ -74,6 +79,7 @@ class HostResolver {
   bool InsideDrives(int folder) const;
 
   const DosNames& names_;
+  FolderReader& reader_;
   // The (device, inode) of every mapped drive's folder, found when a link is
   // first met.
   mutable std::optional<std::vector<std::pair<dev_t, ino_t>>> drive_ids_;

@@ -1,4 +1,4 @@
-#include "doscmd/look_up_threads.h"
+#include "platform/posix/files/look_up_threads.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -7,34 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_service.h"
+
 namespace quorvell {
-
-// A date and time as the listing shows them (local time of the host).
-struct DosStamp {
-  int year = 1980;  // full year; the listing shows its last two digits
-  int month = 1;    // 1 to 12
-  int day = 1;      // 1 to 31
-  int hour = 0;     // 0 to 23
-  int minute = 0;   // 0 to 59
-};
-
-// One entry of a folder: the host name before filtering, the DOS name
-// ("CHESS.ZIP", "." or "..") after it.
-struct DirEntry {
-  std::string name;
-  std::uint64_t size = 0;
-  DosStamp stamp;
-  bool is_folder = false;
-};
 
 // Everything one listing of an existing folder shows.
 struct FolderListing {
   char drive = 'C';
   std::string dos_form;  // "C:\FILES\GAMES"
   bool at_drive_root = false;
-  DirEntry self;    // stamps of "." and "..", used below a drive root only
-  DirEntry parent;
-  std::vector<DirEntry> host_entries;  // host names, any case, unfiltered
+  FolderEntry self;    // stamps of "." and "..", used below a drive root only
+  FolderEntry parent;
+  std::vector<FolderEntry> host_entries;  // host names, any case, unfiltered
   std::uint64_t free_bytes = 0;
 };
 
@@ -58,10 +42,10 @@ bool IsDosShortName(std::string_view host_name);
 
 // The entries DOS would show, upper-cased and sorted by base name, then
 // extension; of names equal but for case only the first in byte order stays.
-std::vector<DirEntry> VisibleEntries(const std::vector<DirEntry>& host_entries);
+std::vector<FolderEntry> VisibleEntries(const std::vector<FolderEntry>& host_entries);
 
 // The 39-column line of one entry whose name is already in DOS form.
-std::string EntryLine(const DirEntry& entry);
+std::string EntryLine(const FolderEntry& entry);
 
 // "        5 File(s)  1234567 bytes free" (wider for more than 9 digits).
 std::string SummaryLine(std::uint64_t entry_count, std::uint64_t free_bytes);

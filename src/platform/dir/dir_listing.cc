@@ -1,4 +1,4 @@
-#include "doscmd/dir_listing.h"
+#include "platform/dir/dir_listing.h"
 
 #include <algorithm>
 #include <array>
@@ -74,10 +74,10 @@ void PutStamp(std::string& line, const DosStamp& stamp) {
 // orders by base, then extension.
 struct SortKey {
   char bytes[11] = {};
-  const DirEntry* entry = nullptr;
+  const FolderEntry* entry = nullptr;
 };
 
-SortKey SortKeyOf(const DirEntry& entry) {
+SortKey SortKeyOf(const FolderEntry& entry) {
   SortKey key;
   key.entry = &entry;
   auto [base, extension] = SplitName(entry.name);
@@ -97,7 +97,7 @@ void AppendHeader(std::string& text, char drive, std::string_view dos_form) {
 
 // The 39-column line of one entry whose name is already in DOS form, and its
 // line end.
-void AppendEntryLine(std::string& text, const DirEntry& entry) {
+void AppendEntryLine(std::string& text, const FolderEntry& entry) {
   auto [base, extension] = SplitName(entry.name);
   AppendPadded(text, base, 8);
   text += ' ';
@@ -124,7 +124,7 @@ bool IsDosShortName(std::string_view host_name) {
   return !extension.empty() && extension.size() <= 3 && AllNameCharacters(extension);
 }
 
-std::vector<DirEntry> VisibleEntries(const std::vector<DirEntry>& host_entries) {
+std::vector<FolderEntry> VisibleEntries(const std::vector<FolderEntry>& host_entries) {
   std::vector<SortKey> keys;
   keys.reserve(host_entries.size());
   for (const auto& entry : host_entries)
@@ -135,7 +135,7 @@ std::vector<DirEntry> VisibleEntries(const std::vector<DirEntry>& host_entries) 
     int order = std::memcmp(a.bytes, b.bytes, sizeof a.bytes);
     return order != 0 ? order < 0 : a.entry->name < b.entry->name;
   });
-  std::vector<DirEntry> visible;
+  std::vector<FolderEntry> visible;
   visible.reserve(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i > 0 && std::memcmp(keys[i].bytes, keys[i - 1].bytes, sizeof keys[i].bytes) == 0)
@@ -146,7 +146,7 @@ std::vector<DirEntry> VisibleEntries(const std::vector<DirEntry>& host_entries) 
   return visible;
 }
 
-std::string EntryLine(const DirEntry& entry) {
+std::string EntryLine(const FolderEntry& entry) {
   std::string line;
   AppendEntryLine(line, entry);
   return line;
@@ -168,7 +168,7 @@ std::vector<std::string> HeaderLines(char drive, std::string_view dos_form) {
 }
 
 std::string ListingText(const FolderListing& listing) {
-  std::vector<DirEntry> visible = VisibleEntries(listing.host_entries);
+  std::vector<FolderEntry> visible = VisibleEntries(listing.host_entries);
   // The whole listing in one buffer, written with one write.
   std::string text;
   text.reserve(128 + listing.dos_form.size() +
@@ -176,7 +176,7 @@ std::string ListingText(const FolderListing& listing) {
   AppendHeader(text, listing.drive, listing.dos_form);
   std::uint64_t count = 0;
   if (!listing.at_drive_root) {
-    DirEntry self = listing.self, parent = listing.parent;
+    FolderEntry self = listing.self, parent = listing.parent;
     self.name.assign(1, '.');
     parent.name.assign(2, '.');
     self.is_folder = parent.is_folder = true;

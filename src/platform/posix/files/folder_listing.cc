@@ -1,16 +1,16 @@
-#include "doscmd/host_folder.h"
+#include "platform/posix/files/folder_listing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <memory>
+#include <cerrno>
 #include <thread>
+#include <vector>
 
-#include "doscmd/look_up_threads.h"
+#include "platform/posix/files/look_up_threads.h"
 
 namespace quorvell {
 
@@ -55,8 +55,8 @@ void LookUpAll(int folder_fd, const std::vector<std::string>& names, std::vector
   LookUpThreads::Shared().ForEach(names.size(), threads, look_up);
 }
 
-DirEntry EntryOf(std::string name, const LookedUp& looked_up) {
-  DirEntry entry;
+FolderEntry EntryOf(std::string name, const LookedUp& looked_up) {
+  FolderEntry entry;
   entry.name = std::move(name);
   entry.is_folder = looked_up.is_folder;
   entry.size = looked_up.size;
@@ -64,7 +64,7 @@ DirEntry EntryOf(std::string name, const LookedUp& looked_up) {
   return entry;
 }
 
-DirEntry EntryOf(std::string name, const struct stat& info) {
+FolderEntry EntryOf(std::string name, const struct stat& info) {
   return EntryOf(std::move(name),
                  LookedUp{true, S_ISDIR(info.st_mode), 0, info.st_mtime});
 }
@@ -84,45 +84,38 @@ DosStamp LocalStamp(std::time_t when) {
   return last_stamp;
 }
 
-std::optional<HostFolder> ReadHostFolder(int folder_fd, const LinkFilter& keep_link,
-                                         std::chrono::microseconds look_up_delay) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(nullptr, closedir);
-  int fd = openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  dir.reset(fdopendir(fd));
-  if (!dir) {
-    close(fd);
-    return std::nullopt;
-  }
-  int dir_fd = dirfd(dir.get());
-  HostFolder folder;
+int ReadFolderContents(FolderReader& reader, int folder_fd, const NameFilter& wanted,
+                       const LinkFilter& keep_link, std::chrono::microseconds look_up_delay,
+                       FolderContents& folder) {
   struct stat info;
-  if (fstat(dir_fd, &info) != 0) return std::nullopt;
+  if (fstat(folder_fd, &info) != 0) return errno;
   folder.self = EntryOf(".", info);
-  folder.parent = fstatat(dir_fd, "..", &info, 0) == 0 ? EntryOf("..", info) : folder.self;
+  folder.parent = fstatat(folder_fd, "..", &info, 0) == 0 ? EntryOf("..", info) : folder.self;
 
   std::vector<std::string> names;
-  while (dirent* found = readdir(dir.get())) {
-    std::string_view name = found->d_name;
-    // Long names are never shown, so they need no look-up.
-    if (!IsDosShortName(name)) continue;
-    if (found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) {
-      if (fstatat(dir_fd, found->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      if (S_ISLNK(info.st_mode) && !keep_link(dir_fd, found->d_name)) continue;
+  int error = reader.Read(folder_fd, [&](const char* name, unsigned char type) {
+    // Names the listing never shows need no look-up.
+    if (!wanted(name)) return;
+    if (type == DT_LNK || type == DT_UNKNOWN) {
+      if (fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+      if (S_ISLNK(info.st_mode) && !keep_link(folder_fd, name)) return;
     }
     names.emplace_back(name);
-  }
+  });
+  // A folder read in part is not listed: the names it misses would pass for
+  // files that are gone.
+  if (error != 0) return error;
 
   std::vector<LookedUp> looked_up(names.size());
-  LookUpAll(dir_fd, names, looked_up, look_up_delay);
+  LookUpAll(folder_fd, names, looked_up, look_up_delay);
   folder.entries.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i)
     if (looked_up[i].found) folder.entries.push_back(EntryOf(std::move(names[i]), looked_up[i]));
 
   struct statvfs space;
-  if (fstatvfs(dir_fd, &space) == 0)
+  if (fstatvfs(folder_fd, &space) == 0)
     folder.free_bytes = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
-  return folder;
+  return 0;
 }
 
 }  // namespace quorvell

@@ -1,4 +1,4 @@
-#include "doscmd/command_line.h"
+#include "platform/dir/command_line.h"
 
 #include <gtest/gtest.h>
 

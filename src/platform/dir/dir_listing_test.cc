@@ -1,4 +1,4 @@
-#include "doscmd/dir_listing.h"
+#include "platform/dir/dir_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -7,23 +7,23 @@
 namespace quorvell {
 namespace {
 
-DirEntry File(std::string name, std::uint64_t size, DosStamp stamp = {1994, 1, 5, 15, 4}) {
-  return DirEntry{std::move(name), size, stamp, false};
+FolderEntry File(std::string name, std::uint64_t size, DosStamp stamp = {1994, 1, 5, 15, 4}) {
+  return FolderEntry{std::move(name), size, stamp, false};
 }
 
-DirEntry Folder(std::string name, DosStamp stamp = {1994, 1, 5, 15, 4}) {
-  return DirEntry{std::move(name), 0, stamp, true};
+FolderEntry Folder(std::string name, DosStamp stamp = {1994, 1, 5, 15, 4}) {
+  return FolderEntry{std::move(name), 0, stamp, true};
 }
 
-std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
+std::vector<std::string> Names(const std::vector<FolderEntry>& entries) {
   std::vector<std::string> names;
   for (const auto& e : entries) names.push_back(e.name);
   return names;
 }
 
-TEST(DirEntryLine, ColumnsOfFilesFoldersDatesAndTimes) {
+TEST(FolderEntryLine, ColumnsOfFilesFoldersDatesAndTimes) {
   struct Case {
-    DirEntry entry;
+    FolderEntry entry;
     std::string line;
   } cases[] = {
       {File("CHESS.ZIP", 12345), "CHESS    ZIP    12345   1-05-94   3:04p"},
@@ -51,14 +51,14 @@ TEST(DirEntryLine, ColumnsOfFilesFoldersDatesAndTimes) {
   }
 }
 
-TEST(DirEntryLine, SizeAboveNineDigitsWidensTheLine) {
+TEST(FolderEntryLine, SizeAboveNineDigitsWidensTheLine) {
   EXPECT_EQ(EntryLine(File("BIG.ISO", 4294967296)),
             "BIG      ISO4294967296   1-05-94   3:04p");
 }
 
-TEST(DirEntryLine, TheProgramReadsTheKeyOrSkipsTheLine) {
+TEST(FolderEntryLine, TheProgramReadsTheKeyOrSkipsTheLine) {
   struct Case {
-    DirEntry entry;
+    FolderEntry entry;
     std::optional<Text> key;
   } cases[] = {
       {File("FOO.ZIP", 7), "FOO.ZIP      "},
@@ -106,7 +106,7 @@ TEST(DosShortNames, WhatDosCouldStore) {
 }
 
 TEST(VisibleDirEntries, FilteredUpperCasedSortedByBaseThenExtension) {
-  std::vector<DirEntry> host = {
+  std::vector<FolderEntry> host = {
       File("zeta.txt", 1), File("Alpha", 2),     File("A-B.C", 3),
       File("A.B", 4),      Folder("games"),      File("long file name.txt", 5),
       File("A.A", 6),      File(".hidden", 7),   File("README.TOOLONG", 8),
@@ -116,7 +116,7 @@ TEST(VisibleDirEntries, FilteredUpperCasedSortedByBaseThenExtension) {
 }
 
 TEST(VisibleDirEntries, CaseVariantsListedOnceAsTheFirstInByteOrder) {
-  std::vector<DirEntry> host = {File("readme", 1), File("ReadMe", 2), File("README", 3),
+  std::vector<FolderEntry> host = {File("readme", 1), File("ReadMe", 2), File("README", 3),
                                 Folder("games"), File("GAMES", 4)};
   auto visible = VisibleEntries(host);
   ASSERT_EQ(Names(visible), (std::vector<std::string>{"GAMES", "README"}));

@@ -1,14 +1,13 @@
-// The interpreter's one job: run "/C dir [PATH] > FILE" on the host folders
-// that the DOS names stand for, and say how it went.
+// The interpreter's one job: run "/C dir [PATH] > FILE" on the folders that
+// the DOS names stand for, through the file services, and say how it went.
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "doscmd/dir_listing.h"
 #include "platform/dos_names.h"
+#include "platform/file_service.h"
 
 namespace quorvell {
 
@@ -27,19 +26,15 @@ struct DirOutput {
   bool listed = false;  // a folder's listing, not one of DIR's messages
 };
 
-// What DIR writes for `dos_path` (empty: the current directory).
-// `look_up_delay` is added to each look-up of an entry (see ReadHostFolder).
-// `also_listed` are entries listed as if the folder held them.
-DirOutput DirText(std::string_view dos_path, const DosNames& names,
-                  std::chrono::microseconds look_up_delay = std::chrono::microseconds(0),
-                  const std::vector<DirEntry>& also_listed = {});
+// What DIR writes for `dos_path` (empty: the current directory), the folder
+// read through `files`; `names` give its DOS form.
+DirOutput DirText(FileService& files, const DosNames& names, std::string_view dos_path);
 
 // Runs the interpreter's arguments (without the program name). FILE is
 // created (never through a link) before the folder is read, so a FILE inside
 // it is listed too, as under DOS. It is written whole or removed.
-DirOutcome RunDirCommand(
-    const std::vector<std::string>& arguments, const DosNames& names,
-    std::chrono::microseconds look_up_delay = std::chrono::microseconds(0));
+DirOutcome RunDirCommand(const std::vector<std::string>& arguments, FileService& files,
+                         const DosNames& names);
 
 // What the interpreter shows on its screen after `outcome`; empty for none.
 std::string_view ScreenMessage(DirOutcome outcome);

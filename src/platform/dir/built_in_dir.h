@@ -1,0 +1,33 @@
+// The DIR command carried out inside the program, for a run without
+// COMSPEC: the same code as the doscmd interpreter, the same file through
+// the run's file services (in a board check, a listing held in memory).
+#pragma once
+
+#include <string_view>
+
+#include "platform/diagnostics.h"
+#include "platform/dir/dir_command.h"
+#include "platform/dos_names.h"
+#include "platform/file_service.h"
+#include "platform/interpreter.h"
+
+namespace quorvell {
+
+class BuiltInDir : public BuiltInInterpreter {
+ public:
+  BuiltInDir(FileService& files, const DosNames& names, Diagnostics& diagnostics)
+      : files_(files), names_(names), diagnostics_(diagnostics) {}
+  // What doscmd would print goes to the diagnostics; like doscmd's exit
+  // status, the outcome is not looked at by the run.
+  void Run(std::string_view tail) override;
+  // Whether the last command listed a folder (not one of DIR's messages).
+  bool listed() const { return outcome_ == DirOutcome::kListed; }
+
+ private:
+  FileService& files_;
+  const DosNames& names_;
+  Diagnostics& diagnostics_;
+  DirOutcome outcome_ = DirOutcome::kBadCommand;
+};
+
+}  // namespace quorvell
