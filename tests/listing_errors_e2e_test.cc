@@ -9,6 +9,7 @@
 
 #include "support/board.h"
 #include "support/final_screens.h"
+#include "support/robust_checks.h"
 
 namespace quorvell::testing {
 namespace {
@@ -74,6 +75,21 @@ TEST(ListingErrorsEndToEnd, AMissingFilesBbsEndsTheSweepThere) {
   // The failing area had been listed; no later one was.
   EXPECT_NE(ReadFile(board.system_dir() + "/" + kListingFile).find("Directory of  C:\\TWO\r\n"),
             std::string::npos);
+}
+
+// A folder whose read fails part way is listed as one that cannot be read,
+// header and "File not found", never with the names read before the
+// failure: the run stops there instead of adding fewer files.
+TEST(ListingErrorsEndToEnd, AFolderReadThatFailsPartWayListsNothing) {
+  Board board;
+  OneArea(board);
+  board.PutFile("FILES/OTHER.ZIP");
+  RunResult run = RunFaultBuild(board, {"/B"}, "folder-read:NEW.ZIP:eio");
+  EXPECT_EQ(run.exit_status, 1) << run.errors;
+  EXPECT_EQ(run.output, ErrorNumberScreen(62, "OPEN NEWFILE.~~~"));
+  EXPECT_EQ(FilesBbs(board), "");
+  EXPECT_EQ(ReadFile(board.system_dir() + "/" + kListingFile),
+            std::string(kHeader) + "File not found\r\n");
 }
 
 TEST(ListingErrorsEndToEnd, AnAreaFolderThatDoesNotExistIsPathNotFound) {

@@ -91,6 +91,13 @@ std::optional<FaultRule> DisplayRule(const std::vector<std::string_view>& parts)
   return rule;
 }
 
+std::optional<FaultRule> FolderReadRule(const std::vector<std::string_view>& parts) {
+  if (parts.size() != 3 || parts[1].empty() || parts[2] != "eio") return std::nullopt;
+  FaultRule rule{FaultRule::Where::kFolderRead};
+  rule.entry = parts[1];
+  return rule;
+}
+
 }  // namespace
 
 std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& problem) {
@@ -111,6 +118,8 @@ std::optional<FaultPlan> ParseFaultPlan(std::string_view text, std::string& prob
       rule = AppendWriteRule(parts);
     else if (parts[0] == "display")
       rule = DisplayRule(parts);
+    else if (parts[0] == "folder-read")
+      rule = FolderReadRule(parts);
     if (!rule) {
       problem = "not a fault rule: \"" + std::string(rule_text) + "\"";
       return std::nullopt;

@@ -15,6 +15,9 @@
 //   display:handler[:E]      the same as display:clear:2[:E]: the first screen
 //                            cleared after the start banner, which is the
 //                            error handler's banner in a batch run that fails
+//   folder-read:NAME:eio     a read of a host folder stops with an I/O
+//                            error where it meets the entry NAME: NAME and
+//                            the entries after it are never seen
 //   look-up-delay:US         every look-up of a folder entry by the built-in
 //                            listing takes US microseconds longer, as on a
 //                            slow network file system
@@ -34,7 +37,7 @@
 namespace quorvell::faults {
 
 struct FaultRule {
-  enum class Where { kAppendOpen, kAppendWrite, kDisplayClear } where;
+  enum class Where { kAppendOpen, kAppendWrite, kDisplayClear, kFolderRead } where;
   int occurrence = 1;
   // What an append open or write reports.
   DosFault fault = DosFault::IncompleteWrite();
@@ -42,6 +45,8 @@ struct FaultRule {
   bool writes_half = false;
   // The error number the display raises.
   int display_error = 0;
+  // The entry a folder read stops at.
+  std::string entry{};
 };
 
 struct FaultPlan {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "faults/faulty_display.h"
 #include "faults/faulty_files.h"
+#include "faults/faulty_folders.h"
 #include "platform/channels.h"
 #include "platform/failure.h"
 #include "screen/screen.h"
@@ -68,6 +70,45 @@ TEST(FaultPlan, RefusesWhatIsNotARule) {
     EXPECT_FALSE(ParseFaultPlan(text, problem)) << text;
     EXPECT_FALSE(problem.empty()) << text;
   }
+}
+
+FaultPlan PlanOf(const char* text);
+
+// A host reader that gives the same few entries each time.
+class ListedFolder : public FolderReader {
+ public:
+  int Read(int, const FolderEntrySeen& seen) override {
+    for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) seen(name, 0);
+    return 0;
+  }
+};
+
+TEST(FaultyFolders, AReadStopsOnceWithAnIoErrorWhereItMeetsTheEntry) {
+  std::string problem;
+  auto plan = ParseFaultPlan("folder-read:B.ZIP:eio", problem);
+  ASSERT_TRUE(plan) << problem;
+  ASSERT_EQ(plan->rules.size(), 1u);
+  EXPECT_EQ(plan->rules[0].where, FaultRule::Where::kFolderRead);
+  EXPECT_EQ(plan->rules[0].entry, "B.ZIP");
+  for (const char* text : {"folder-read", "folder-read:B.ZIP", "folder-read::eio",
+                           "folder-read:B.ZIP:enoent", "folder-read:B.ZIP:eio:1"})
+    EXPECT_FALSE(ParseFaultPlan(text, problem)) << text;
+
+  ListedFolder host;
+  FaultyFolderReader reader(host, *plan);
+  std::vector<std::string> seen;
+  auto see = [&](const char* name, unsigned char) { seen.push_back(name); };
+  EXPECT_EQ(reader.Read(0, see), EIO);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A.ZIP"}));
+  seen.clear();
+  EXPECT_EQ(reader.Read(0, see), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A.ZIP", "B.ZIP", "C.ZIP"}));
+
+  // A folder without the entry is read whole, and the rule waits for one.
+  FaultyFolderReader waiting(host, PlanOf("folder-read:D.ZIP:eio"));
+  seen.clear();
+  EXPECT_EQ(waiting.Read(0, see), 0);
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 FaultPlan PlanOf(const char* text) {

@@ -1,5 +1,6 @@
 // quorv200_faults: the program with the fault layers of a test plan put over
-// its file services and display (see faults/fault_plan.h). Test use only.
+// its file services, its reading of folders and its display (see
+// faults/fault_plan.h). Test use only.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "faults/fault_plan.h"
 #include "faults/faulty_display.h"
 #include "faults/faulty_files.h"
+#include "faults/faulty_folders.h"
 #include "run/host_program.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
   };
   hooks.wrap_display = [&](quorvell::Display& host) {
     return std::make_unique<FaultyDisplay>(host, *plan);
+  };
+  hooks.wrap_folder_reader = [&](quorvell::FolderReader& host) {
+    return std::make_unique<FaultyFolderReader>(host, *plan);
   };
   hooks.look_up_delay = plan->look_up_delay;
   return quorvell::RunOnHost(argc, argv, hooks);
