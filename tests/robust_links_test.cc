@@ -103,6 +103,44 @@ TEST(LinksOnABoard, AreFollowedOnlyIntoMappedDrives) {
   }
 }
 
+// A CD-ROM area: C:\FILES\CD a link to the very folder drive D stands for,
+// however the link names it. Its target lies inside drive D, as much as a
+// link into any folder of D; the folder above D stays out of bounds.
+TEST(LinksOnABoard, ALinkToAMappedDrivesRootIsFollowed) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const LinkBoard&)> target;
+    std::string screen;
+  } cases[] = {
+      {"by its whole path", [](const LinkBoard& b) { return b.drive_d(); }, Summary(1)},
+      {"climbing to it", [](const LinkBoard&) { return std::string("../../d"); }, Summary(1)},
+      {"with a slash at the end", [](const LinkBoard& b) { return b.drive_d() + "/"; },
+       Summary(1)},
+      {"the folder above it", [](const LinkBoard& b) { return b.board.root(); },
+       ErrorNumberLine(75, "OPEN FILES.BBS")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkBoard b;
+    WriteFile(b.drive_d() + "/FILES.BBS", "");
+    WriteFile(b.drive_d() + "/ROOT.ZIP", "r");
+    WriteFile(b.board.root() + "/FILES.BBS", kOutsideListing);
+    WriteFile(b.board.drive_c() + "/FILES/FILES.BBS", "");
+    b.Link(c.target(b), b.board.drive_c() + "/FILES/CD");
+    b.board.SetAreaPath(0, "C:\\FILES\\CD");
+    b.board.SetAreaPath(1, "C:\\FILES");
+    RunResult run = b.Run();
+    EXPECT_NE(run.output.find(c.screen), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(b.board.root() + "/FILES.BBS"), kOutsideListing);
+    if (c.screen != Summary(1)) continue;
+    EXPECT_EQ(ReadFile(b.drive_d() + "/FILES.BBS"),
+              NameKey("ROOT.ZIP") + std::string(kBatchDescription) + "\r\n");
+    // DIR lists the link among C:\FILES's entries, as the folder it leads to.
+    EXPECT_NE(ReadFile(b.board.system_dir() + "/~~~~~~~~.~~~").find("\r\nCD           <DIR>"),
+              std::string::npos);
+  }
+}
+
 TEST(LinksOnABoard, DirLeavesOutEntriesLinkedOutOfTheDrives) {
   LinkBoard b;
   b.Link(b.outside() + "/AREA/SECRET.ZIP", b.games() + "/LEAK.ZIP");

@@ -157,12 +157,18 @@ std::variant<HostResolver::Located, DosFault> HostResolver::FollowLinks(
     // ".." as going up.
     UniqueFd landing(openat(at.folder.get(), target_folder.c_str(), kPathFlags | O_DIRECTORY));
     if (!landing.valid()) return FolderFault(errno);
-    if (confined && !InsideDrives(landing.get())) return AccessDenied();
+    if (confined && !InsideDrives(landing.get())) {
+      // A link to a drive's own folder lands in the folder above it.
+      UniqueFd root = DriveRootAt(landing.get(), target_name);
+      if (!root.valid()) return AccessDenied();
+      at = Located{std::move(root), "."};
+      continue;
+    }
     at = Located{std::move(landing), std::move(target_name)};
   }
 }
 
-bool HostResolver::InsideDrives(int folder) const {
+const std::vector<std::pair<dev_t, ino_t>>& HostResolver::DriveIds() const {
   if (!drive_ids_) {
     drive_ids_.emplace();
     for (char drive = 'A'; drive <= 'Z'; ++drive) {
@@ -172,12 +178,29 @@ bool HostResolver::InsideDrives(int folder) const {
         drive_ids_->emplace_back(info.st_dev, info.st_ino);
     }
   }
+  return *drive_ids_;
+}
+
+bool HostResolver::IsDriveRoot(const struct stat& info) const {
+  for (const auto& [device, inode] : DriveIds())
+    if (info.st_dev == device && info.st_ino == inode) return true;
+  return false;
+}
+
+UniqueFd HostResolver::DriveRootAt(int folder, const std::string& name) const {
+  // By host rules, as the link's target is taken.
+  UniqueFd entry(openat(folder, name.c_str(), kPathFlags | O_DIRECTORY));
+  struct stat info;
+  if (!entry.valid() || fstat(entry.get(), &info) != 0 || !IsDriveRoot(info)) return UniqueFd();
+  return entry;
+}
+
+bool HostResolver::InsideDrives(int folder) const {
   UniqueFd at = Duplicate(folder);
   struct stat info;
   if (!at.valid() || fstat(at.get(), &info) != 0) return false;
   for (int depth = 0; depth < kMaxDepth; ++depth) {
-    for (const auto& [device, inode] : *drive_ids_)
-      if (info.st_dev == device && info.st_ino == inode) return true;
+    if (IsDriveRoot(info)) return true;
     UniqueFd parent(openat(at.get(), "..", kPathFlags | O_DIRECTORY));
     struct stat parent_info;
     if (!parent.valid() || fstat(parent.get(), &parent_info) != 0) return false;

@@ -3,6 +3,7 @@
 // leads outside the mapped drives, whatever links it meets on the way.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -77,6 +78,12 @@ class HostResolver {
   std::variant<Located, DosFault> FollowLinks(int folder, std::string name,
                                               bool confined) const;
   bool InsideDrives(int folder) const;
+  // The (device, inode) of every mapped drive's folder.
+  const std::vector<std::pair<dev_t, ino_t>>& DriveIds() const;
+  bool IsDriveRoot(const struct stat& info) const;
+  // The entry `name` of `folder`, followed as the host follows it, when it
+  // is a mapped drive's folder; otherwise nothing.
+  UniqueFd DriveRootAt(int folder, const std::string& name) const;
 
   const DosNames& names_;
   FolderReader& reader_;
