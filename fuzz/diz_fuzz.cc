@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "listing/add_entry.h"
+#include "listing/descriptions.h"
 #include "listing/diz_text.h"
 #include "listing/listing_keys.h"
 #include "platform/archive/archive_reader.h"

@@ -105,11 +105,11 @@ ReadResult ReadAndCheck(const std::string& bytes, std::size_t step) {
   return result;
 }
 
-// The listing reading: CR LF, CR or an LF alone end a line, a run of marks
+// The FILES.BBS reading: CR LF, CR or an LF alone end a line, a run of marks
 // with more bytes after it too, marks at the very end end the file.
-std::vector<Text> ReadListingAndCheck(const std::string& bytes, std::size_t step) {
+std::vector<Text> ReadFilesBbsAndCheck(const std::string& bytes, std::size_t step) {
   quorvell::TextReader reader(std::make_unique<ChunkedInput>(bytes, step),
-                              quorvell::LineEnds::kListing);
+                              quorvell::LineEnds::kFilesBbs);
   std::string_view text(bytes);
   while (!text.empty() && text.back() == quorvell::kEndOfFileMark) text.remove_suffix(1);
   std::size_t at = 0;
@@ -188,14 +188,14 @@ void CheckAreaPath(const std::string& bytes, const ReadResult& read) {
   }
 }
 
-// Appended lines are read back, in the listing reading, as the file's last
+// Appended lines are read back, in the FILES.BBS reading, as the file's last
 // lines, whatever the file held before.
 void CheckAppend(const std::string& bytes, std::size_t step) {
   std::string file = bytes;
   quorvell::LineAppender appender(std::make_unique<quorvell::testing::MemoryOutputFile>(file));
   appender.AppendLine("NEW.ZIP      appended");
   appender.AppendLine("SECOND.ZIP   appended");
-  std::vector<Text> lines = ReadListingAndCheck(file, step);
+  std::vector<Text> lines = ReadFilesBbsAndCheck(file, step);
   Check(lines.size() >= 2);
   Check(lines[lines.size() - 2] == "NEW.ZIP      appended");
   Check(lines.back() == "SECOND.ZIP   appended");
@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t step = data[0] == 0 ? 65536 : data[0];
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   ReadResult read = ReadAndCheck(bytes, step);
-  ReadListingAndCheck(bytes, step);
+  ReadFilesBbsAndCheck(bytes, step);
   CheckAreaPath(bytes, read);
   CheckAppend(bytes, step);
   return 0;

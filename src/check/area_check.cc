@@ -51,7 +51,7 @@ struct ListingView {
 std::optional<ListingView> ReadListingView(FileService& board, const Text& area_path) {
   try {
     Channels channels(board);
-    channels.OpenForReading(kFilesBbsChannel, FilesBbsName(area_path), LineEnds::kListing);
+    channels.OpenForReading(kFilesBbsChannel, FilesBbsName(area_path), LineEnds::kFilesBbs);
     ListingView view;
     view.shape =
         ReadListingLines(channels, kFilesBbsChannel, [&](long number, std::string_view line) {

@@ -85,23 +85,23 @@ std::variant<FolderContents, DosFault> DryRunFiles::ReadFolder(std::string_view 
                                                                const NameFilter& wanted) {
   auto read = board_.ReadFolder(dos_folder, wanted);
   auto* folder = std::get_if<FolderContents>(&read);
-  if (folder && listing_ && wanted(kListingFileName) &&
-      board_.IsInFolder(kListingFileName, dos_folder)) {
+  if (folder && listing_ && wanted(kDirListingFile) &&
+      board_.IsInFolder(kDirListingFile, dos_folder)) {
     // Just created, as empty as a run's; its date is never looked at.
-    folder->entries.push_back({kListingFileName, 0, folder->self.stamp, false});
+    folder->entries.push_back({kDirListingFile, 0, folder->self.stamp, false});
   }
   return read;
 }
 
 std::variant<std::unique_ptr<WholeFile>, DosFault> DryRunFiles::CreateWhole(
     std::string_view dos_name) {
-  if (dos_name != kListingFileName) return DosFault::Code(kDosAccessDenied);
+  if (dos_name != kDirListingFile) return DosFault::Code(kDosAccessDenied);
   listing_ = std::string();
   return std::make_unique<HeldListing>(listing_);
 }
 
 std::unique_ptr<InputFile> DryRunFiles::OpenForReading(std::string_view dos_name) {
-  if (dos_name == kListingFileName) {
+  if (dos_name == kDirListingFile) {
     if (!listing_) Raise(kFileNotFound);
     return InputFileOf(*listing_);
   }
@@ -113,7 +113,7 @@ std::unique_ptr<OutputFile> DryRunFiles::OpenForAppending(std::string_view dos_n
 }
 
 bool DryRunFiles::Remove(std::string_view dos_name) {
-  if (dos_name == kListingFileName) listing_.reset();
+  if (dos_name == kDirListingFile) listing_.reset();
   return true;
 }
 

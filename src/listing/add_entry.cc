@@ -2,6 +2,7 @@
 
 #include "failure/stages.h"
 #include "listing/batch_description.h"
+#include "listing/descriptions.h"
 #include "platform/failure.h"
 #include "run/run_log_events.h"
 #include "run/run_state.h"

@@ -8,8 +8,6 @@ namespace quorvell {
 
 struct RunState;
 
-inline constexpr char kBatchDescription[] = "No description given at upload";
-inline constexpr std::size_t kMaxDescription = 48;
 inline constexpr char kNoTerminalDiagnostic[] =
     "manual mode (/M) reads each description from the terminal, and this run has none: "
     "run quorv200 /M from a terminal, or /B where there is none";

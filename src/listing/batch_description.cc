@@ -1,6 +1,6 @@
 #include "listing/batch_description.h"
 
-#include "listing/add_entry.h"
+#include "listing/descriptions.h"
 #include "listing/diz_text.h"
 #include "platform/archive/archive_reader.h"
 #include "platform/failure.h"

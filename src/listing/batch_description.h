@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "listing/description_source.h"
+#include "listing/descriptions.h"
 #include "platform/text.h"
 
 namespace quorvell {

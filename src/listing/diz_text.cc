@@ -1,6 +1,6 @@
 #include "listing/diz_text.h"
 
-#include "listing/add_entry.h"
+#include "listing/descriptions.h"
 #include "listing/listing_keys.h"
 #include "platform/text_reader.h"
 

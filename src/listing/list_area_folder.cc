@@ -24,8 +24,8 @@ void ListAreaFolder(CommandInterpreter& interpreter, BuiltInInterpreter& built_i
   std::optional<std::string> program = ComspecProgram(environment);
   // What an earlier listing left (or a link in its place, which goes itself)
   // must not pass for this area's listing when the interpreter writes none.
-  if (!files.Remove(kListingFileName)) Raise(kPathFileAccessError);
-  Text tail = "/C dir " + Text(area_path) + " > " + kListingFileName;
+  if (!files.Remove(kDirListingFile)) Raise(kPathFileAccessError);
+  Text tail = "/C dir " + Text(area_path) + " > " + kDirListingFile;
   if (program)
     interpreter.Run(*program, tail);
   else

@@ -10,7 +10,7 @@
 
 namespace quorvell {
 
-inline constexpr char kListingFileName[] = "~~~~~~~~.~~~";
+inline constexpr char kDirListingFile[] = "~~~~~~~~.~~~";
 
 // Whether a path can be put into the interpreter's command as one word that
 // it reads as a path: no blank, control character or any of <>|"+=;,[]*?.

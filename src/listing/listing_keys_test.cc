@@ -13,8 +13,6 @@
 namespace quorvell {
 namespace {
 
-// The number of the Failure that `action` raises, 0 when it raises none.
-
 ListingKeys KeysOf(std::initializer_list<std::string_view> name_lines) {
   ListingKeys keys;
   for (std::string_view line : name_lines) keys.AddNameLine(line);

@@ -26,7 +26,7 @@ struct ListingShape {
 // number of the line it belongs to, counted from 1.
 using NameLineSeen = std::function<void(long line_number, std::string_view line)>;
 
-// Reads the FILES.BBS open on `channel`, in the listing reading, to its end,
+// Reads the FILES.BBS open on `channel`, in the FILES.BBS reading, to its end,
 // or, with `stop_when_keys_overflow`, to the name line that would take the
 // key text past its limit, where a run stops too.
 ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSeen& seen,

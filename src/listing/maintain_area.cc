@@ -7,7 +7,7 @@
 #include "listing/list_area_folder.h"
 #include "listing/listing_findings.h"
 #include "listing/listing_lines.h"
-#include "listing/whole_listing.h"
+#include "listing/whole_dir_listing.h"
 #include "platform/drive_letters.h"
 #include "platform/failure.h"
 #include "platform/interpreter.h"
@@ -22,7 +22,7 @@ constexpr int kListingHeaderLines = 4;
 void ReadListingKeys(RunState& run) {
   Channels& channels = run.channels;
   Text name = UpperCase(FilesBbsName(run.area_path));
-  channels.OpenForReading(kFilesBbsChannel, name, LineEnds::kListing);
+  channels.OpenForReading(kFilesBbsChannel, name, LineEnds::kFilesBbs);
   run.listing_keys.Clear();
   long line_number = 0, name_lines = 0;
   ListingShape shape;
@@ -75,11 +75,11 @@ void MaintainArea(RunState& run) {
   run.routine_name = stage::kOpenFilesBbs;
   ReadListingKeys(run);
 
-  run.opened_file_name = kListingFileName;
+  run.opened_file_name = kDirListingFile;
   run.routine_name = stage::kOpenNewFile;
   // A listing cut short (a full disk, an interpreter that died) would pass
   // its missing files for gone; none of it is used.
-  std::unique_ptr<InputFile> listing = OpenWholeListing(run.files, kListingFileName);
+  std::unique_ptr<InputFile> listing = OpenWholeDirListing(run.files, kDirListingFile);
   if (!listing) Raise(kInputPastEnd);
   channels.OpenForReading(kDirListingChannel, std::move(listing));
   for (int i = 0; i < kListingHeaderLines; ++i) channels.ReadTextLine(kDirListingChannel);

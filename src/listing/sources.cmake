@@ -9,7 +9,7 @@ quorvell_sources(
   listing_keys.cc
   listing_lines.cc
   maintain_area.cc
-  whole_listing.cc
+  whole_dir_listing.cc
   window_index.cc
 TESTS
   batch_description_test.cc
@@ -18,6 +18,6 @@ TESTS
   list_area_folder_test.cc
   listing_keys_test.cc
   maintain_area_test.cc
-  whole_listing_test.cc
+  whole_dir_listing_test.cc
   window_index_test.cc
 )

@@ -40,7 +40,7 @@ using testing::WriteFile;
 
 // The lines of a FILES.BBS as the program reads it for its keys.
 std::vector<std::string> LinesOf(std::string bytes) {
-  TextReader reader(InputFileOf(std::move(bytes)), LineEnds::kListing);
+  TextReader reader(InputFileOf(std::move(bytes)), LineEnds::kFilesBbs);
   std::vector<std::string> lines;
   while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
   return lines;

@@ -16,14 +16,14 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 
 // The bytes that end a run of ordinary ones, in each reading.
-constexpr std::array<bool, 256> RunEnds(bool listing) {
+constexpr std::array<bool, 256> RunEnds(bool files_bbs) {
   std::array<bool, 256> table{};
   table[kCarriageReturn] = table[kEndOfFileMark] = true;
-  if (listing) table[kLineFeed] = true;
+  if (files_bbs) table[kLineFeed] = true;
   return table;
 }
 constexpr std::array<bool, 256> kDosRunEnds = RunEnds(false);
-constexpr std::array<bool, 256> kListingRunEnds = RunEnds(true);
+constexpr std::array<bool, 256> kFilesBbsRunEnds = RunEnds(true);
 
 class MemoryInputFile : public InputFile {
  public:
@@ -98,7 +98,7 @@ Text TextReader::ReadLine() {
     last_stop_ = LineStop::kInnerMark;
     return line;
   }
-  const bool listing = ends_ == LineEnds::kListing;
+  const bool files_bbs = ends_ == LineEnds::kFilesBbs;
   for (;;) {
     if (Peek() == -1) {
       last_stop_ = LineStop::kEnd;
@@ -110,7 +110,7 @@ Text TextReader::ReadLine() {
     const char* at = begin;
     std::size_t room = kMaxLineRead - line.size();
     const char* stop = static_cast<std::size_t>(end - begin) < room ? end : begin + room;
-    const std::array<bool, 256>& ends_a_run = listing ? kListingRunEnds : kDosRunEnds;
+    const std::array<bool, 256>& ends_a_run = files_bbs ? kFilesBbsRunEnds : kDosRunEnds;
     while (at != stop && !ends_a_run[static_cast<unsigned char>(*at)]) ++at;
     line.append(begin, at);
     position_ += static_cast<std::size_t>(at - begin);
@@ -118,10 +118,10 @@ Text TextReader::ReadLine() {
     // A line end is taken even when the line has filled the read, so that a
     // line of exactly 255 characters does not leave an empty one.
     if (*at == kEndOfFileMark) {
-      last_stop_ = listing && SkipMarks() ? LineStop::kInnerMark : LineStop::kEnd;
+      last_stop_ = files_bbs && SkipMarks() ? LineStop::kInnerMark : LineStop::kEnd;
       return line;
     }
-    if (listing) {
+    if (files_bbs) {
       if (*at == kLineFeed) {
         Advance();
         last_stop_ = LineStop::kLf;

@@ -1,6 +1,6 @@
 // Reading a file as text lines, in one of two readings: the DOS one (a CR
 // ends a line unless it follows an LF inside the line, LFs after it are
-// skipped, a 26 or the end ends the file) or the listing one (CR LF, CR or an
+// skipped, a 26 or the end ends the file) or the FILES.BBS one (CR LF, CR or an
 // LF alone end a line; a 26 with more bytes after it ends a line too).
 #pragma once
 
@@ -15,20 +15,20 @@ inline constexpr std::size_t kMaxLineRead = 255;
 inline constexpr char kEndOfFileMark = 26;
 
 enum class LineEnds {
-  // Configuration records and the interpreter's listing: bytes 10 and 13 may
+  // Configuration records and the DIR listing: bytes 10 and 13 may
   // be settings, so an LF alone never ends a line.
   kDos,
   // FILES.BBS read for its keys: files edited on Unix end lines with LF
   // alone, and lines added after a trailing mark follow that mark.
-  kListing,
+  kFilesBbs,
 };
 
 // How the last read line stopped.
 enum class LineStop {
   kCrLf,      // CR, then LF (the DOS reading skips every LF after the CR)
   kCr,        // CR alone
-  kLf,        // LF alone (listing reading only)
-  kInnerMark, // end-of-file marks with more bytes after them (listing reading only)
+  kLf,        // LF alone (FILES.BBS reading only)
+  kInnerMark, // end-of-file marks with more bytes after them (FILES.BBS reading only)
   kLimit,     // 255 characters read; the rest of the line comes next
   kEnd,       // the end of the file, or a 26 that ends it
 };
@@ -41,7 +41,7 @@ class TextReader {
   // Error 62 when the file is already at its end.
   Text ReadLine();
   // The next unread byte is an end-of-file mark, or there is none. In the
-  // listing reading, marks count only when nothing but marks follows them.
+  // FILES.BBS reading, marks count only when nothing but marks follows them.
   bool AtEnd();
   LineStop last_stop() const { return last_stop_; }
   // Whether the last line read was ended by a line end (not by the end, a

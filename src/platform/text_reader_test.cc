@@ -70,19 +70,19 @@ TEST_P(ReadTextLineShapes, GivesTheLinesAndAtEndAfterEach) {
 INSTANTIATE_TEST_SUITE_P(TextReader, ReadTextLineShapes, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The listing reading, with how each read stopped.
-struct ListingReadingShape {
+// The FILES.BBS reading, with how each read stopped.
+struct FilesBbsReadingShape {
   const char* name;
   std::string bytes;
   std::vector<std::string> lines;
   std::vector<LineStop> stops;
 };
 
-void PrintTo(const ListingReadingShape& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const FilesBbsReadingShape& value, std::ostream* out) { *out << value.name; }
 
 using enum LineStop;
 
-const ListingReadingShape kListingShapes[] = {
+const FilesBbsReadingShape kFilesBbsShapes[] = {
     {"cr_lf", "ab\r\ncd\r\n", {"ab", "cd"}, {kCrLf, kCrLf}},
     {"lf_alone", "ab\ncd\n", {"ab", "cd"}, {kLf, kLf}},
     {"cr_alone", "ab\rcd", {"ab", "cd"}, {kCr, kEnd}},
@@ -101,11 +101,11 @@ const ListingReadingShape kListingShapes[] = {
     {"nul_and_high_bytes_stay", "a\0\xff\n"s, {"a\0\xff"s}, {kLf}},
 };
 
-class ListingReadingShapes : public ::testing::TestWithParam<ListingReadingShape> {};
+class FilesBbsReadingShapes : public ::testing::TestWithParam<FilesBbsReadingShape> {};
 
-TEST_P(ListingReadingShapes, GivesTheLinesAndHowEachStopped) {
-  const ListingReadingShape& shape = GetParam();
-  TextReader reader(InputFileOf(shape.bytes), LineEnds::kListing);
+TEST_P(FilesBbsReadingShapes, GivesTheLinesAndHowEachStopped) {
+  const FilesBbsReadingShape& shape = GetParam();
+  TextReader reader(InputFileOf(shape.bytes), LineEnds::kFilesBbs);
   std::vector<std::string> lines;
   std::vector<LineStop> stops;
   while (!reader.AtEnd()) {
@@ -117,7 +117,7 @@ TEST_P(ListingReadingShapes, GivesTheLinesAndHowEachStopped) {
   EXPECT_EQ(ErrorOf([&] { reader.ReadLine(); }), kInputPastEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(TextReader, ListingReadingShapes, ::testing::ValuesIn(kListingShapes),
+INSTANTIATE_TEST_SUITE_P(TextReader, FilesBbsReadingShapes, ::testing::ValuesIn(kFilesBbsShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextReader, AtEndOnAnEmptyFileAndAfterTheLastLine) {
@@ -157,9 +157,9 @@ TEST(TextReader, LinesStraddlingShortReadsComeOutWhole) {
   EXPECT_TRUE(reader.AtEnd());
 }
 
-TEST(TextReader, TheListingReadingAcrossShortReads) {
+TEST(TextReader, TheFilesBbsReadingAcrossShortReads) {
   TextReader reader(std::make_unique<TrickleFile>("ab\r\ncd\n\x1a\x1a" "ef\r\x1a\x1a"),
-                    LineEnds::kListing);
+                    LineEnds::kFilesBbs);
   std::vector<std::string> lines;
   while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
   EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "", "ef"}));

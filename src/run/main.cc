@@ -1,4 +1,4 @@
 // quorv200: adds the files of every area that its FILES.BBS does not list yet.
-#include "run/host_program.h"
+#include "run/entry.h"
 
 int main(int argc, char** argv) { return quorvell::RunOnHost(argc, argv); }

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "listing/description_source.h"
+#include "listing/descriptions.h"
 
 namespace quorvell {
 

@@ -1,7 +1,7 @@
 # The run: start, switches, the sweep and the summary.
 quorvell_sources(
   board_guard.cc
-  host_program.cc
+  entry.cc
   run_log_events.cc
   start.cc
   sweep.cc

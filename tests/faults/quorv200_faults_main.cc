@@ -11,7 +11,7 @@
 #include "faults/faulty_display.h"
 #include "faults/faulty_files.h"
 #include "faults/faulty_folders.h"
-#include "run/host_program.h"
+#include "run/entry.h"
 
 int main(int argc, char** argv) {
   using namespace quorvell::faults;

@@ -1,4 +1,4 @@
-#include "listing/whole_listing.h"
+#include "listing/whole_dir_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ constexpr char kHeader[] =
 constexpr char kEntry[] = "NEW      ZIP         1   1-05-94   3:04p\r\n";
 constexpr char kSummary[] = "        1 File(s)   1457664 bytes free";
 
-bool Whole(const std::string& bytes) { return IsWholeListing(*InputFileOf(bytes)); }
+bool Whole(const std::string& bytes) { return IsWholeDirListing(*InputFileOf(bytes)); }
 
 TEST(WholeListing, TheSummaryEndedByCrLfMustComeLast) {
   const std::string header = kHeader, entry = kEntry, summary = kSummary;
@@ -100,7 +100,7 @@ std::string ReadAll(InputFile& file) {
 
 // Opened once to be judged, a whole listing is walked from its first byte,
 // held or not, whether the file can seek back or has to be opened again.
-TEST(OpenWholeListing, GivesTheListingFromItsStartOpenedOnceWhereItCan) {
+TEST(OpenWholeDirListing, GivesTheListingFromItsStartOpenedOnceWhereItCan) {
   std::string listing = kHeader;
   while (listing.size() < 150000) listing += kEntry;
   const std::string whole = listing + kSummary + "\r\n";
@@ -110,7 +110,7 @@ TEST(OpenWholeListing, GivesTheListingFromItsStartOpenedOnceWhereItCan) {
     bool seekable;
     std::size_t opens;
   } cases[] = {
-      {"held", kHeldListingBytes, false, 1},
+      {"held", kHeldDirListingBytes, false, 1},
       {"held to the byte", 150000 + 100, false, 1},
       {"too long after its first read", 70000, true, 1},
       {"too long at once", 10, true, 1},
@@ -119,12 +119,12 @@ TEST(OpenWholeListing, GivesTheListingFromItsStartOpenedOnceWhereItCan) {
   for (const Case& c : cases) {
     ListingFiles files(c.seekable);
     files.files["L"] = whole;
-    std::unique_ptr<InputFile> file = OpenWholeListing(files, "L", c.held_bytes);
+    std::unique_ptr<InputFile> file = OpenWholeDirListing(files, "L", c.held_bytes);
     ASSERT_TRUE(file) << c.what;
     EXPECT_EQ(ReadAll(*file) == whole, true) << c.what;
     EXPECT_EQ(files.opened_for_reading.size(), c.opens) << c.what;
     files.files["L"] = listing;
-    EXPECT_FALSE(OpenWholeListing(files, "L", c.held_bytes)) << c.what;
+    EXPECT_FALSE(OpenWholeDirListing(files, "L", c.held_bytes)) << c.what;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "run/host_program.h"
+#include "run/entry.h"
 
 #include <chrono>
 #include <optional>

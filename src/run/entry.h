@@ -1,5 +1,6 @@
-// The program on the host: the real file services, interpreter, environment
-// and terminal wired to one run. The fault-injecting test build reuses it.
+// quorv200's composition root: the host's file services, interpreter,
+// environment, log, lock and terminal made and wired to one run. The
+// fault-injecting test build reuses it.
 #pragma once
 
 #include <chrono>

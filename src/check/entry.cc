@@ -1,4 +1,4 @@
-#include "check/host_check.h"
+#include "check/entry.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "listing/whole_listing.h"
+#include "listing/whole_dir_listing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +18,7 @@ constexpr std::size_t kHeaderLines = 4;
 
 // One pass over the bytes that keeps only what the verdict needs: the number
 // of reads, and the first columns and the ending of the last one.
-class ListingShape {
+class DirListingShape {
  public:
   // False once the text has ended (an end-of-file mark).
   bool Take(char c) {
@@ -117,7 +117,7 @@ namespace {
 bool JudgeListing(InputFile& file, std::string* held, std::size_t held_bytes,
                   bool& overflowed) {
   auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-  ListingShape shape;
+  DirListingShape shape;
   overflowed = false;
   for (;;) {
     std::size_t got = file.Read(buffer.get(), kBufferSize);
@@ -136,12 +136,12 @@ bool JudgeListing(InputFile& file, std::string* held, std::size_t held_bytes,
 
 }  // namespace
 
-bool IsWholeListing(InputFile& file) {
+bool IsWholeDirListing(InputFile& file) {
   bool overflowed;
   return JudgeListing(file, nullptr, 0, overflowed);
 }
 
-std::unique_ptr<InputFile> OpenWholeListing(FileService& files, std::string_view name,
+std::unique_ptr<InputFile> OpenWholeDirListing(FileService& files, std::string_view name,
                                             std::size_t held_bytes) {
   std::unique_ptr<InputFile> file = files.OpenForReading(name);
   std::string held;
