@@ -11,6 +11,7 @@
 #include "listing/dir_line.h"
 #include "listing/listing_keys.h"
 #include "listing/maintain_area.h"
+#include "listing/whole_dir_listing.h"
 #include "platform/dir/dir_listing.h"
 #include "platform/drive_letters.h"
 #include "platform/text_reader.h"
@@ -19,8 +20,6 @@ namespace quorvell {
 
 namespace {
 
-constexpr int kListingHeaderLines = 4;
-
 // A name as a listing line or a name key gives it: upper case, without a
 // trailing full stop ("README" for "README."); nullopt for no DOS name.
 std::optional<std::string> DosNameOf(std::string_view word) {
@@ -28,12 +27,6 @@ std::optional<std::string> DosNameOf(std::string_view word) {
   if (!name.empty() && name.back() == '.') name.pop_back();
   if (!IsDosShortName(name)) return std::nullopt;
   return name;
-}
-
-std::string NameOfKey(std::string_view key) {
-  std::string_view name = key.substr(0, key.find_last_not_of(' ') + 1);
-  if (name.ends_with('.')) name.remove_suffix(1);
-  return std::string(name);
 }
 
 struct ListedLine {
@@ -68,11 +61,11 @@ std::optional<ListingView> ReadListingView(FileService& board, const Text& area_
 std::set<std::string> NamesInListing(const std::string& text) {
   std::set<std::string> names;
   TextReader reader(InputFileOf(text));
-  for (int i = 0; i < kListingHeaderLines && !reader.AtEnd(); ++i) reader.ReadLine();
+  for (std::size_t i = 0; i < kDirListingHeaderLines && !reader.AtEnd(); ++i) reader.ReadLine();
   while (!reader.AtEnd()) {
     Text line = reader.ReadLine();
     try {
-      if (std::optional<Text> key = NameKeyOfDirLine(line)) names.insert(NameOfKey(*key));
+      if (std::optional<Text> key = NameKeyOfDirLine(line)) names.insert(FileNameOfKey(*key));
     } catch (const Failure&) {
     }
   }
@@ -101,7 +94,7 @@ std::string DescriptionOfEntry(std::string_view entry) {
 Finding NewFileFinding(const std::string& entry, const ListingView* view,
                        bool show_description) {
   std::string key = entry.substr(0, std::min(entry.size(), kNameKeyLength));
-  std::string name = NameOfKey(key);
+  std::string name = FileNameOfKey(key);
   std::string described =
       show_description ? ", described as " + DescriptionOfEntry(entry) : std::string();
   if (view) {

@@ -2,6 +2,7 @@
 
 #include "listing/descriptions.h"
 #include "listing/diz_text.h"
+#include "listing/listing_keys.h"
 #include "platform/archive/archive_reader.h"
 #include "platform/failure.h"
 #include "run/run_state.h"
@@ -11,16 +12,6 @@ namespace quorvell {
 namespace {
 
 constexpr std::string_view kFixedDescriptionUsed = "; the fixed description is used";
-
-// The DOS name of the file a key stands for: the key without its blanks,
-// and without the full stop of a name that has no extension ("README.      "
-// is README).
-Text FileNameOfKey(std::string_view name_key) {
-  std::size_t end = name_key.find_last_not_of(' ');
-  Text name(name_key.substr(0, end == std::string_view::npos ? 0 : end + 1));
-  if (!name.empty() && name.back() == '.') name.pop_back();
-  return name;
-}
 
 DizFound SearchArchive(RunState& run, const Text& file_name) {
   std::unique_ptr<InputFile> file;

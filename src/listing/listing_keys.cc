@@ -34,6 +34,16 @@ bool ListingKeys::Contains(std::string_view key) const {
   return windows_.Contains(text_, key);
 }
 
+std::string_view KeyWithoutBlanks(std::string_view name_key) {
+  return name_key.substr(0, name_key.find_last_not_of(' ') + 1);
+}
+
+Text FileNameOfKey(std::string_view name_key) {
+  std::string_view name = KeyWithoutBlanks(name_key);
+  if (name.ends_with('.')) name.remove_suffix(1);
+  return Text(name);
+}
+
 bool IsNameLine(std::string_view line) {
   return !line.empty() && line.front() != ' ' && line.front() != '-';
 }

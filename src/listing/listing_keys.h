@@ -34,6 +34,14 @@ class ListingKeys {
   mutable std::size_t windows_indexed_ = 0;
 };
 
+// A name key without its trailing blanks ("README." for "README.      ").
+std::string_view KeyWithoutBlanks(std::string_view name_key);
+
+// The DOS name of the file a name key stands for: the key without its
+// blanks, and without the full stop of a name that has no extension
+// ("README.      " is README).
+Text FileNameOfKey(std::string_view name_key);
+
 // A line that is not empty and begins with neither a blank nor "-".
 bool IsNameLine(std::string_view line);
 

@@ -15,10 +15,6 @@
 
 namespace quorvell {
 
-namespace {
-constexpr int kListingHeaderLines = 4;
-}  // namespace
-
 void ReadListingKeys(RunState& run) {
   Channels& channels = run.channels;
   Text name = UpperCase(FilesBbsName(run.area_path));
@@ -82,7 +78,8 @@ void MaintainArea(RunState& run) {
   std::unique_ptr<InputFile> listing = OpenWholeDirListing(run.files, kDirListingFile);
   if (!listing) Raise(kInputPastEnd);
   channels.OpenForReading(kDirListingChannel, std::move(listing));
-  for (int i = 0; i < kListingHeaderLines; ++i) channels.ReadTextLine(kDirListingChannel);
+  for (std::size_t i = 0; i < kDirListingHeaderLines; ++i)
+    channels.ReadTextLine(kDirListingChannel);
 
   run.routine_name = stage::kOpenFilesBbsForAppending;
   run.opened_file_name = FilesBbsName(run.area_path);

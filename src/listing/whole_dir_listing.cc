@@ -14,7 +14,6 @@ namespace {
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr std::size_t kBufferSize = 65536;
-constexpr std::size_t kHeaderLines = 4;
 
 // One pass over the bytes that keeps only what the verdict needs: the number
 // of reads, and the first columns and the ending of the last one.
@@ -85,7 +84,7 @@ class DirListingShape {
   }
 
   bool Whole() const {
-    return length_ == 0 && reads_ >= kHeaderLines && last_ended_by_cr_lf_ && last_is_summary_;
+    return length_ == 0 && reads_ >= kDirListingHeaderLines && last_ended_by_cr_lf_ && last_is_summary_;
   }
 
  private:

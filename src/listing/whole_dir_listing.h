@@ -13,6 +13,9 @@ namespace quorvell {
 // About 25,000 entries of a folder.
 inline constexpr std::size_t kHeldDirListingBytes = 1 << 20;
 
+// The empty line, volume, directory and empty line before the entries.
+inline constexpr std::size_t kDirListingHeaderLines = 4;
+
 // Read as the listing's walk reads it (a CR ends a line unless it follows an
 // LF inside the line, the LFs after it are skipped, a line gives reads of at
 // most 255 characters, an end-of-file mark ends the text): at least four
@@ -24,6 +27,6 @@ bool IsWholeDirListing(InputFile& file);
 // start; none when it is not. It is read once: a listing of up to
 // `held_bytes` is walked from memory, a longer one from its file again.
 std::unique_ptr<InputFile> OpenWholeDirListing(FileService& files, std::string_view name,
-                                            std::size_t held_bytes = kHeldDirListingBytes);
+                                               std::size_t held_bytes = kHeldDirListingBytes);
 
 }  // namespace quorvell

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "area/area_config.h"
+#include "listing/listing_keys.h"
 #include "platform/failure.h"
 #include "run/run_state.h"
 
@@ -41,9 +42,8 @@ void LogConfigMissing(RunState& run) {
 }
 
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source) {
-  std::string_view name = name_key.substr(0, name_key.find_last_not_of(' ') + 1);
-  run.log.Record(AreaHead(run) + "added " + std::string(name) + " (description: " +
-                 std::string(DescriptionSourceName(source)) + ")");
+  run.log.Record(AreaHead(run) + "added " + std::string(KeyWithoutBlanks(name_key)) +
+                 " (description: " + std::string(DescriptionSourceName(source)) + ")");
 }
 
 void LogErrorScreen(RunState& run, int error) {
