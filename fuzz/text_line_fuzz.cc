@@ -1,6 +1,7 @@
-// Fuzzes the text-line reader in both its readings, the line appender and
-// the area path taken from a configuration record, checking the reading
-// rules on any bytes.
+// Fuzzes the text-line reader in both its readings, the line appender, the
+// area path taken from a configuration record, and the byte scanner that
+// judges a DIR listing whole, checking the reading rules on any bytes and
+// that the scanner reads them exactly as the walk of the listing does.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "area/area_config.h"
+#include "listing/whole_dir_listing.h"
 #include "platform/channels.h"
 #include "platform/failure.h"
 #include "platform/text_reader.h"
@@ -65,6 +67,7 @@ class OneFileService : public quorvell::FileService {
 struct ReadResult {
   std::vector<Text> lines;
   bool last_line_ended = false;
+  quorvell::LineStop last_stop = quorvell::LineStop::kEnd;
 };
 
 // Reads every line and checks each against the bytes: nothing is lost,
@@ -94,6 +97,7 @@ ReadResult ReadAndCheck(const std::string& bytes, std::size_t step) {
     }
     result.lines.push_back(std::move(line));
     result.last_line_ended = reader.last_line_ended();
+    result.last_stop = reader.last_stop();
   }
   Check(at == text.size());
   try {
@@ -201,6 +205,31 @@ void CheckAppend(const std::string& bytes, std::size_t step) {
   Check(lines.back() == "SECOND.ZIP   appended");
 }
 
+// The scanner that judges a DIR listing whole must read the bytes as the
+// walk of the listing (the DOS reading) reads them: at least the four header
+// lines, the last read the summary (" Fi" in columns 10 to 12) ended by
+// CR LF. The listing it hands over is walked to the same lines.
+void CheckWholeDirListing(const std::string& bytes, std::size_t step, const ReadResult& read) {
+  const Text& last = read.lines.empty() ? Text() : read.lines.back();
+  bool walked_whole = read.lines.size() >= quorvell::kDirListingHeaderLines &&
+                      read.last_stop == quorvell::LineStop::kCrLf && last.size() >= 12 &&
+                      last.compare(9, 3, " Fi") == 0;
+  ChunkedInput file(bytes, step);
+  Check(quorvell::IsWholeDirListing(file) == walked_whole);
+
+  // Held in memory, or too long for that and opened again.
+  for (std::size_t held : {bytes.size(), bytes.size() / 2}) {
+    OneFileService files(bytes);
+    std::unique_ptr<quorvell::InputFile> listing =
+        quorvell::OpenWholeDirListing(files, "~~~~~~~~.~~~", held);
+    Check((listing != nullptr) == walked_whole);
+    if (!listing) continue;
+    quorvell::TextReader walk(std::move(listing));
+    for (const Text& line : read.lines) Check(!walk.AtEnd() && walk.ReadLine() == line);
+    Check(walk.AtEnd());
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -209,6 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t step = data[0] == 0 ? 65536 : data[0];
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   ReadResult read = ReadAndCheck(bytes, step);
+  CheckWholeDirListing(bytes, step, read);
   ReadFilesBbsAndCheck(bytes, step);
   CheckAreaPath(bytes, read);
   CheckAppend(bytes, step);

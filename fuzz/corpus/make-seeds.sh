@@ -33,6 +33,17 @@ settings=$(printf 'ABCDEFGHIJKLMNOPQRSTUVWXYZ%.0s' {1..7} | head -c 164)
     "$(entry . '' ' <DIR>   ' ' 1-05-94' '12:00a')" "$(entry GOLF ZIP 1234 11-30-93 ' 3:04p')" \
     "$(printf '%9d File(s) %9d bytes free' 2 1048576)"
 } >text_line/dir-listing
+# A listing whose lines meet the 255-character read limit, an LF and a CR on
+# either side of it.
+{
+  printf '\0'
+  printf '%s\r\n' '' ' Volume in drive C has no label' ' Directory of  C:\FILES' ''
+  printf 'L%.0s' {1..254}
+  printf '\n\r\n'
+  printf 'M%.0s' {1..255}
+  printf '\n\r\n'
+  printf '%9d File(s) %9d bytes free\r\n' 2 1048576
+} >text_line/dir-listing-long-lines
 
 # dir_line: one listing line each, without its line end, in the DIR layout.
 entry GOLF ZIP 1234 11-30-93 ' 3:04p' >dir_line/entry
