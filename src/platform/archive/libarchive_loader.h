@@ -51,7 +51,7 @@ struct LibArchive {
 #undef QUORVELL_LIBARCHIVE_POINTER
 };
 
-// The library, loaded on the first call by the host (posix/libarchive_loader);
+// The library, loaded on the first call by the host (posix/load_libarchive);
 // null when it is not installed.
 const LibArchive* LoadedLibArchive();
 

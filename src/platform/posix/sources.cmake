@@ -4,7 +4,7 @@ quorvell_sources(
   host_diagnostics.cc
   host_environment.cc
   host_run_log.cc
-  libarchive_loader.cc
+  load_libarchive.cc
   write_all.cc
 TESTS
   host_board_lock_test.cc

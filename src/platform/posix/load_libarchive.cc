@@ -1,3 +1,4 @@
+// libarchive loaded with dlopen: the host side of the archive search's loader.
 #include "platform/archive/libarchive_loader.h"
 
 #include <dlfcn.h>
