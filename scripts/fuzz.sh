@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (missing Debian packages installed
 # first) and runs each for SECONDS (default 30), starting from a copy of its
-# seed corpus, so the repository's corpus never grows. Fails when a target crashes; its input is kept under the build
-# folder's artifacts/.
+# seed corpus, so the repository's corpus never grows. Fails when a target
+# crashes; its input is kept under the build folder's artifacts/.
 #
 #   scripts/fuzz.sh [SECONDS]      (FUZZ_BUILD_DIR overrides build-fuzz/)
 set -euo pipefail
