@@ -18,7 +18,8 @@
 # The commands compared in a part run in turn, REPETITIONS times (default
 # 11), so that a change in the machine's load hits all of them alike; each
 # time is a median, each peak the largest of the runs. The build of 35e4220
-# is made from `git archive` under the bench build folder, once.
+# is made from `git archive` under the bench build folder, once. Missing
+# Debian packages are installed first.
 #
 #   scripts/bench-runs.sh [REPETITIONS]    (BENCH_BUILD_DIR overrides build-bench/)
 set -euo pipefail
@@ -30,6 +31,7 @@ if ! [[ $reps =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [REPETITIONS]" >&2
   exit 2
 fi
+scripts/install-packages.sh test
 build_dir=$here/${BENCH_BUILD_DIR:-build-bench}
 baseline_commit=35e4220
 jobs=$(($(nproc) < 4 ? $(nproc) : 4))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for SECONDS (default
-# 30), starting from a copy of its seed corpus, so the repository's corpus
-# never grows. Fails when a target crashes; its input is kept under the build
-# folder's artifacts/.
+# Builds the libFuzzer targets with clang (missing Debian packages installed
+# first) and runs each for SECONDS (default 30), starting from a copy of its
+# seed corpus, so the repository's corpus never grows. Fails when a target
+# crashes; its input is kept under the build folder's artifacts/.
 #
 #   scripts/fuzz.sh [SECONDS]      (FUZZ_BUILD_DIR overrides build-fuzz/)
 set -euo pipefail
@@ -13,6 +13,7 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [SECONDS]" >&2
   exit 2
 fi
+scripts/install-packages.sh test
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 targets=(text_line_fuzz dir_line_fuzz listing_keys_fuzz diz_fuzz)
 compiler=${FUZZ_CXX:-clang++-14}

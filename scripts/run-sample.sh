@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Builds the program when needed, runs it in batch mode on a fresh sample
-# board (scripts/make-sample-board.sh) in a temporary folder, and shows the
-# final screen and then every FILES.BBS, its appended lines marked with "+".
+# Installs the Debian packages the build needs when any is missing, builds
+# the program when needed, runs it in batch mode on a fresh sample board
+# (scripts/make-sample-board.sh) in a temporary folder, and shows the final
+# screen and then every FILES.BBS, its appended lines marked with "+".
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=$source_dir/build-sample
 prefix=$build_dir/sample-prefix
 
-if [[ ! -f $build_dir/CMakeCache.txt ]]; then
-  cmake -S "$source_dir" -B "$build_dir" -DQUORVELL_TESTS=OFF >/dev/null
-fi
-cmake --build "$build_dir" >/dev/null  # the programs and the manual pages the install needs
-cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+"$source_dir/scripts/install-packages.sh" build
 
 board=$(mktemp -d)
 trap 'rm -rf "$board"' EXIT
+
+# Quiet steps: what a step printed is shown only when it fails.
+quietly() {
+  if ! "$@" >"$board/step.log" 2>&1; then
+    cat "$board/step.log" >&2
+    echo "run-sample.sh: failed: $*" >&2
+    exit 1
+  fi
+}
+
+# CMake writes build.ninja last, when a configure has finished: a folder
+# without it holds a configure that stopped part way (or one made with
+# another generator), which is started over.
+if [[ ! -f $build_dir/build.ninja ]]; then
+  rm -rf "$build_dir"
+  quietly cmake -S "$source_dir" -B "$build_dir" -G Ninja -DQUORVELL_TESTS=OFF
+fi
+quietly cmake --build "$build_dir" -j "$(nproc)"  # the programs and the manual pages the install needs
+quietly cmake --install "$build_dir" --prefix "$prefix"
+
 bash "$source_dir/scripts/make-sample-board.sh" "$board"
 
 files_bbs=(FILES/UPLOADS/FILES.BBS FILES/GAMES/FILES.BBS FILES/UTILS/FILES.BBS)

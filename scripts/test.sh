@@ -1,26 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the normal build, the sanitizer build (ASan and
 # UBSan), and each fuzz target for a bounded time. Installs missing Debian
-# packages first.
+# packages first (scripts/install-packages.sh test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libarchive-dev zip tmux util-linux clang-14 libclang-rt-14-dev
-          groff-base mandoc dpkg-dev lintian systemd logrotate time)
-missing=()
-for package in "${packages[@]}"; do
-  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "Installing missing Debian packages: ${missing[*]}"
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "Not root: run 'sudo apt-get install -y ${missing[*]}' first." >&2
-    exit 1
-  fi
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-fi
+scripts/install-packages.sh test
 
 jobs=$(nproc)
 run_suite() {
