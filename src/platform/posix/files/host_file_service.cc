@@ -192,6 +192,7 @@ class HostWholeFile : public WholeFile {
   UniqueFd fd_;
 };
 
+// Whether both descriptors (O_PATH will do) stand for the same folder.
 bool SameHostFolder(int a_fd, int b_fd) {
   struct stat a, b;
   return fstat(a_fd, &a) == 0 && fstat(b_fd, &b) == 0 && a.st_dev == b.st_dev &&
