@@ -21,7 +21,7 @@ std::vector<std::string> Names(const std::vector<FolderEntry>& entries) {
   return names;
 }
 
-TEST(FolderEntryLine, ColumnsOfFilesFoldersDatesAndTimes) {
+TEST(DirEntryLine, ColumnsOfFilesFoldersDatesAndTimes) {
   struct Case {
     FolderEntry entry;
     std::string line;
@@ -51,12 +51,12 @@ TEST(FolderEntryLine, ColumnsOfFilesFoldersDatesAndTimes) {
   }
 }
 
-TEST(FolderEntryLine, SizeAboveNineDigitsWidensTheLine) {
+TEST(DirEntryLine, SizeAboveNineDigitsWidensTheLine) {
   EXPECT_EQ(EntryLine(File("BIG.ISO", 4294967296)),
             "BIG      ISO4294967296   1-05-94   3:04p");
 }
 
-TEST(FolderEntryLine, TheProgramReadsTheKeyOrSkipsTheLine) {
+TEST(DirEntryLine, TheProgramReadsTheKeyOrSkipsTheLine) {
   struct Case {
     FolderEntry entry;
     std::optional<Text> key;
