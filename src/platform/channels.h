@@ -16,7 +16,7 @@ namespace quorvell {
 
 // What each channel carries through a run.
 inline constexpr int kAreaConfigChannel = 1;  // the area's configuration record
-inline constexpr int kDirListingChannel = 2;  // the interpreter's listing of the area folder
+inline constexpr int kDirListingChannel = 2;  // the DIR listing of the area folder
 inline constexpr int kFilesBbsChannel = 3;    // the area's FILES.BBS
 
 class Channels {
