@@ -19,4 +19,8 @@ void Raise(int number, const char* file, unsigned line) {
   throw Failure(number, SiteNumber(file, line));
 }
 
+void RaiseBecause(int number, std::string reason, const char* file, unsigned line) {
+  throw Failure(number, SiteNumber(file, line), std::move(reason));
+}
+
 }  // namespace quorvell

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace quorvell {
@@ -29,16 +30,22 @@ enum ErrorNumber : int {
 
 class Failure : public std::exception {
  public:
-  // `site` names the failing operation in the untrapped-error report.
-  Failure(int number, unsigned site) : number_(number), site_(site) {}
+  // `site` names the failing operation in the untrapped-error report;
+  // `reason`, when known, says in a few words why it failed ("permission
+  // denied", "replaced during the run"), for the sysop's line on standard
+  // error. The screens never show it.
+  Failure(int number, unsigned site, std::string reason = {})
+      : number_(number), site_(site), reason_(std::move(reason)) {}
 
   int number() const { return number_; }
   unsigned site() const { return site_; }
+  const std::string& reason() const { return reason_; }
   const char* what() const noexcept override { return "QUORVELL failure"; }
 
  private:
   int number_;
   unsigned site_;
+  std::string reason_;
 };
 
 // A stable number for a place in the source, shown as the "pgm-ctr".
@@ -48,6 +55,10 @@ unsigned SiteNumber(std::string_view file, unsigned line);
 // caller's file and line).
 [[noreturn]] void Raise(int number, const char* file = __builtin_FILE(),
                         unsigned line = __builtin_LINE());
+// The same, saying why.
+[[noreturn]] void RaiseBecause(int number, std::string reason,
+                               const char* file = __builtin_FILE(),
+                               unsigned line = __builtin_LINE());
 
 // Ends the run: thrown by EndRun and caught only by the program's entry, so
 // that no trap sees it.
