@@ -47,8 +47,19 @@ for page in "$work"/root/usr/share/man/man1/*.gz; do
   cmp -s <(gzip -dc "$page") "$source_dir/man/$(basename "$page" .gz)" ||
     fail "$(basename "$page") is not the page of the sources"
 done
-grep -q "No licence has been chosen" "$work/root/$doc/copyright" ||
-  fail "the copyright file does not say that no licence has been chosen"
+# The copyright file, in Debian's machine-readable form, grants the licence
+# in LICENSE, word for word.
+copyright=$work/root/$doc/copyright
+[[ $(head -1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+  fail "the copyright file is not in the machine-readable format: $(head -1 "$copyright")"
+grep -qx "Copyright: 2026 The QUORVELL Authors" "$copyright" ||
+  fail "the copyright file does not name The QUORVELL Authors"
+grep -qx "Copyright (c) 2026 The QUORVELL Authors" "$source_dir/LICENSE" ||
+  fail "LICENSE lacks its copyright line"
+grep -qx "License: Expat" "$copyright" || fail "the copyright file does not grant the MIT (Expat) licence"
+granted=$(sed -n '/^License: Expat$/,/^$/{/^ /p}' "$copyright" | sed -e 's/^ //' -e 's/^\.$//')
+[[ -n $granted && $granted == "$(sed -n '/^Permission/,$p' "$source_dir/LICENSE")" ]] ||
+  fail "the copyright file's licence text is not the one in LICENSE"
 
 # The unpacked binaries on the sample board, against the build's own on a
 # copy of it: the same final screen, the same listings.
