@@ -39,14 +39,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/crontab
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The compiler's notes in the binaries are of no use to a user (Debian's
-# packaging tools drop them too). Every program installed in bin, whichever
-# project file installs it, was installed before this runs.
+# packaging tools drop them too). Every program this project installs in
+# bin, whichever project file installs it, was installed before this runs
+# and is in the install's manifest; the other programs of the prefix
+# (/usr/local/bin holds the machine's own) are never touched.
 find_program(OBJCOPY_PROGRAM objcopy REQUIRED)
 install(CODE "
-  file(GLOB installed_programs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/*\")
-  foreach(program \${installed_programs})
-    execute_process(COMMAND ${OBJCOPY_PROGRAM} --remove-section=.comment --remove-section=.note
-                            \${program} COMMAND_ERROR_IS_FATAL ANY)
+  foreach(file \${CMAKE_INSTALL_MANIFEST_FILES})
+    if(file MATCHES \"/${CMAKE_INSTALL_BINDIR}/[^/]+\$\")
+      execute_process(COMMAND ${OBJCOPY_PROGRAM} --remove-section=.comment --remove-section=.note
+                              \${file} COMMAND_ERROR_IS_FATAL ANY)
+    endif()
   endforeach()")
 
 set(CPACK_GENERATOR DEB)
