@@ -41,14 +41,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/crontab
 # The compiler's notes in the binaries are of no use to a user (Debian's
 # packaging tools drop them too). Every program this project installs in
 # bin, whichever project file installs it, was installed before this runs
-# and is in the install's manifest; the other programs of the prefix
-# (/usr/local/bin holds the machine's own) are never touched.
+# and is in the install's manifest (its paths without DESTDIR); the other
+# programs of the prefix (/usr/local/bin holds the machine's own) are never
+# touched.
 find_program(OBJCOPY_PROGRAM objcopy REQUIRED)
 install(CODE "
   foreach(file \${CMAKE_INSTALL_MANIFEST_FILES})
     if(file MATCHES \"/${CMAKE_INSTALL_BINDIR}/[^/]+\$\")
       execute_process(COMMAND ${OBJCOPY_PROGRAM} --remove-section=.comment --remove-section=.note
-                              \${file} COMMAND_ERROR_IS_FATAL ANY)
+                              \$ENV{DESTDIR}\${file} COMMAND_ERROR_IS_FATAL ANY)
     endif()
   endforeach()")
 
