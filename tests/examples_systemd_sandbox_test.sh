@@ -9,6 +9,7 @@
 set -u
 source_dir=${QUORVELL_SOURCE_DIR:?}
 prefix=${QUORVELL_TEST_PREFIX:?}
+build_dir=${QUORVELL_BUILD_DIR:?}
 [[ $(id -u) == 0 ]] || { echo "SKIP: booting a container needs root"; exit 77; }
 command -v systemd-nspawn >/dev/null ||
   { echo "SKIP: systemd-nspawn is not installed (Debian package systemd-container)"; exit 77; }
@@ -21,6 +22,11 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 board_uid=64242
+# LeakSanitizer stops the world through ptrace, which the system call filter
+# denies: a sanitizer build's run keeps AddressSanitizer but not the leak check.
+sanitizer_setting=()
+grep -q '^QUORVELL_SANITIZE:BOOL=ON$' "$build_dir/CMakeCache.txt" 2>/dev/null &&
+  sanitizer_setting=(ASAN_OPTIONS=detect_leaks=0)
 
 # The calls, each reported "NAME: ok" or with the host's reason.
 cat >"$work/calls.cc" <<'CODE'
@@ -85,7 +91,7 @@ boot() {
     echo "[Service]"
     echo "ExecStart="
     echo "ExecStart=$prefix/bin/quorv200 /B"
-    (( $# )) && printf 'Environment=%s\n' "$@"
+    printf 'Environment=%s\n' "$@" "${sanitizer_setting[@]}" | grep -vx 'Environment='
     # Under the same sandbox, after the run.
     echo "ExecStartPost=/bin/sh /probe.sh"
   } >"$root/etc/systemd/system/quorvell.service.d/test.conf"
@@ -149,7 +155,7 @@ if run plain; then
     fail "plain: area 0 did not get its new files: $(listing plain UPLOADS)"
   grep -q "^File Areas Searched:   3" "$root/var/log/journal.txt" ||
     fail "plain: the journal lacks the final screen: $(cat "$root/var/log/journal.txt")"
-  probe=$(cat "$root/var/log/quorvell/probe.txt")
+  probe=$(cat "$root/var/log/quorvell/probe.txt" 2>/dev/null) || fail "plain: the sandbox probe did not run"
   for expected in "NoNewPrivs:"$'\t'"1" "CapBnd:"$'\t'"0000000000000000" \
                   "touch: cannot touch '/usr/probe': Read-only file system" \
                   "touch: cannot touch '/etc/probe': Read-only file system" \
@@ -161,7 +167,8 @@ if run plain; then
   # and another network.
   outside=$(cat "$root/var/log/outside.txt")
   filters() { sed -n 's/^Seccomp_filters:\t//p' <<<"$1"; }
-  [[ -n $(filters "$outside") ]] && (( $(filters "$probe") > $(filters "$outside") )) ||
+  [[ -n $(filters "$outside") && -n $(filters "$probe") ]] &&
+    (( $(filters "$probe") > $(filters "$outside") )) ||
     fail "plain: the service adds no system call filter: $probe / $outside"
   [[ $(grep '^network: ' <<<"$probe") != "$(grep '^network: ' <<<"$outside")" ]] ||
     fail "plain: the service shares the network: $probe / $outside"
