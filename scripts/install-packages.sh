@@ -12,7 +12,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ libncurses-dev libarchive-dev)
 test_packages=("${build_packages[@]}" zip libgtest-dev libgmock-dev libbenchmark-dev
                tmux util-linux procps clang-14 libclang-rt-14-dev groff-base mandoc dpkg-dev
-               lintian systemd logrotate time)
+               lintian systemd systemd-container logrotate time)
 
 usage() {
   echo "usage: $0 [--list] build|test" >&2
