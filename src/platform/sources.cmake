@@ -8,6 +8,7 @@ quorvell_sources(
   failure.cc
   interpreter.cc
   line_appender.cc
+  one_line_text.cc
   out_of_memory.cc
   output_lines.cc
   run_log.cc
@@ -20,6 +21,7 @@ TESTS
   failure_test.cc
   interpreter_test.cc
   line_appender_test.cc
+  one_line_text_test.cc
   output_lines_test.cc
   text_reader_test.cc
   text_test.cc

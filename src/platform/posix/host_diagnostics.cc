@@ -1,11 +1,14 @@
 #include "platform/posix/host_diagnostics.h"
 
+#include "platform/one_line_text.h"
 #include "platform/posix/write_all.h"
 
 namespace quorvell {
 
 void HostDiagnostics::Report(std::string_view line) {
-  std::string text = program_name_ + ": " + std::string(line) + "\n";
+  // One line, as the run log has it: a path from an area record may hold a
+  // line feed, or a terminal's control codes.
+  std::string text = program_name_ + ": " + OneLineText(line) + "\n";
   if (holding_) {
     held_.push_back(std::move(text));
     return;

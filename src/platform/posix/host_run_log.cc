@@ -8,25 +8,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/one_line_text.h"
+
 namespace quorvell {
-
-namespace {
-
-// Control bytes would break an event into lines or drive the terminal of
-// whoever reads the log; paths from area records may hold any byte.
-void AppendShown(std::string& line, std::string_view event) {
-  for (unsigned char c : event) {
-    if (c < 32 || c == 127) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      line += escaped;
-    } else {
-      line += static_cast<char>(c);
-    }
-  }
-}
-
-}  // namespace
 
 std::string LocalTimestamp() {
   std::time_t now = std::time(nullptr);
@@ -69,7 +53,9 @@ HostRunLog::~HostRunLog() {
 void HostRunLog::Record(std::string_view event) {
   if (fd_ < 0) return;
   std::string line = LocalTimestamp() + " " + prefix_;
-  AppendShown(line, event);
+  // Control bytes would break an event into lines or drive the terminal of
+  // whoever reads the log; paths from area records may hold any byte.
+  line += OneLineText(event);
   line += '\n';
   // One write, never continued: a rest written later could land after
   // another process's line.
