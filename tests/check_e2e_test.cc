@@ -175,10 +175,13 @@ TEST(Check, WhereARunWouldStopTheCheckSaysSoAndGoesOn) {
                 "  stop: a /B run stops here with \"Can't find D:\\FILES\\FILES.BBS\"",
                 "area 2",
                 "  stop: a /B run stops here with \"Error Number 5 has occurred during the "
-                "CREATE FILEDIR$ routine!\"",
+                "CREATE FILEDIR$ routine!\": the record is 100 bytes long and ends before the "
+                "path's field at offset 164: make the record again (AREA RECORDS in "
+                "quorv200(1))",
                 "area 3: C:\\MISSING",
                 "  stop: a /B run stops here with \"Error Number 76 has occurred during the "
-                "OPEN FILES.BBS routine!\"",
+                "OPEN FILES.BBS routine!\": no such folder: correct the area's path in its "
+                "record, or create its folder",
                 "area 4: C:\\FILES",
                 "  new: LAST.ZIP, not listed",
                 "area 5: C:\\FULL",

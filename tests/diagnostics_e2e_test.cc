@@ -16,8 +16,8 @@ TEST(Diagnostics, AnAreaOnADriveThatIsNotMapped) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.output, CantFindScreen("D:\\FILES\\UPLOADS\\FILES.BBS"));
   EXPECT_EQ(run.errors,
-            "quorv200: area 4: D:\\FILES\\UPLOADS\\FILES.BBS: drive D: is not mapped: set "
-            "QUORVELL_DRIVE_D to its host folder\n");
+            "quorv200: area 4: D:\\FILES\\UPLOADS\\FILES.BBS: error 53 during the OPEN FILES.BBS "
+            "routine: drive D: is not mapped: set QUORVELL_DRIVE_D to its host folder\n");
 }
 
 TEST(Diagnostics, ACommandInterpreterThatDoesNotExist) {
@@ -30,11 +30,11 @@ TEST(Diagnostics, ACommandInterpreterThatDoesNotExist) {
     std::string diagnostic;
   } cases[] = {
       {missing, "quorv200: area 0: COMSPEC " + missing +
-                    ": no such command interpreter: set COMSPEC to the interpreter's path, or "
-                    "unset it\n"},
+                    ": error 53 during the CREATE NEWFILE.~~~ routine: no such command "
+                    "interpreter: set COMSPEC to the interpreter's path, or unset it\n"},
       {"  E:\\DOS\\COMMAND.COM",
-       "quorv200: area 0: COMSPEC E:\\DOS\\COMMAND.COM: drive E: is not mapped: set "
-       "QUORVELL_DRIVE_E to its host folder\n"},
+       "quorv200: area 0: COMSPEC E:\\DOS\\COMMAND.COM: error 53 during the CREATE NEWFILE.~~~ "
+       "routine: drive E: is not mapped: set QUORVELL_DRIVE_E to its host folder\n"},
   };
   for (const auto& c : cases) {
     RunOptions options;
@@ -67,8 +67,9 @@ TEST(Diagnostics, ManualModeWithoutATerminal) {
             std::string::npos)
       << run.output;
   EXPECT_EQ(run.errors,
-            "quorv200: manual mode (/M) reads each description from the terminal, and this run "
-            "has none: run quorv200 /M from a terminal, or /B where there is none\n");
+            "quorv200: area 0: error 57 during the OPEN FILES.BBS #2 routine: manual mode (/M) "
+            "reads each description from the terminal, and this run has none: run quorv200 /M "
+            "from a terminal, or /B where there is none\n");
   EXPECT_EQ(ReadFile(board.drive_c() + "/FILES/FILES.BBS"), "");
 }
 

@@ -27,6 +27,9 @@ struct HandlerFault {
   const char* plan;
   int reported_error;
   bool second_config_is_folder = false;
+  // Standard error: the line of the error being handled, then the line of
+  // the report (as a pattern: the position number varies with the build).
+  const char* errors = "";
 };
 
 void PrintTo(const HandlerFault& c, std::ostream* out) { *out << c.what; }
@@ -54,7 +57,7 @@ TEST_P(ErrorInsideHandler, EndsWithTheUntrappedErrorReport) {
   RunResult run = RunFaultBuild(board, {"/B"}, c.plan);
 
   EXPECT_EQ(run.exit_status, 1) << run.output << run.errors;
-  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(std::regex_match(run.errors, std::regex(c.errors))) << run.errors;
   EXPECT_TRUE(EndsWithReport(run.output, c.reported_error));
   // The handler never got as far as its error screen.
   EXPECT_EQ(run.output.find("What the heck"), std::string::npos) << run.output;
@@ -68,11 +71,31 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ErrorInsideHandler,
     ::testing::Values(
         HandlerFault{"torn write, then the general handler's screen fails",
-                     "append-write:2:partial,display:handler", 57},
-        HandlerFault{"missing FILES.BBS, then the Can't find screen fails", "display:handler", 57},
-        HandlerFault{"another error number from the display", "display:handler:61", 61},
+                     "append-write:2:partial,display:handler", 57, false,
+                     "quorv200: area 1: C:\\\\AREA\\\\FILES\\.BBS: error 61 during the PRINT "
+                     "DESCRIPT \\(BATCH\\) routine: the write did not complete \\(a full disk, or a "
+                     "limit on the file's size\\)\n"
+                     "quorv200: area 1: error 57 at pgm-ctr: \\d+, while an error was being "
+                     "handled in the PRINT DESCRIPT \\(BATCH\\) routine\n"},
+        HandlerFault{"missing FILES.BBS, then the Can't find screen fails", "display:handler", 57,
+                     false,
+                     "quorv200: area 2: C:\\\\NOLIST\\\\FILES\\.BBS: error 53 during the OPEN "
+                     "FILES\\.BBS routine: no such file: create it, empty, to start the area's "
+                     "listing\n"
+                     "quorv200: area 2: error 57 at pgm-ctr: \\d+, while an error was being "
+                     "handled in the OPEN FILES\\.BBS routine\n"},
+        HandlerFault{"another error number from the display", "display:handler:61", 61, false,
+                     "quorv200: area 2: C:\\\\NOLIST\\\\FILES\\.BBS: error 53 during the OPEN "
+                     "FILES\\.BBS routine: no such file: create it, empty, to start the area's "
+                     "listing\n"
+                     "quorv200: area 2: error 61 at pgm-ctr: \\d+, while an error was being "
+                     "handled in the OPEN FILES\\.BBS routine\n"},
         HandlerFault{"an area-file error passed on to the general handler, whose screen fails",
-                     "display:handler", 57, true}),
+                     "display:handler", 57, true,
+                     "quorv200: area 2: SYSTEM2\\.BBS: error 75 during the HANDLER routine: not "
+                     "a regular file\n"
+                     "quorv200: area 2: error 57 at pgm-ctr: \\d+, while an error was being "
+                     "handled in the HANDLER routine\n"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ErrorOutsideHandler, SameDisplayFaultOnTheSummaryIsTrapped) {

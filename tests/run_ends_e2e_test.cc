@@ -205,7 +205,10 @@ TEST(FileSizeLimit, IsADiskFullAndLeavesOnlyWholeLines) {
 
   RunResult result =
       Shell(board, "prlimit --fsize=" + std::to_string(kLimit) + " \"$Q\" /B; echo $? >&2");
-  EXPECT_EQ(result.errors, "1\n") << "not killed by SIGXFSZ";
+  EXPECT_EQ(result.errors,
+            "quorv200: area 0: C:\\FILES\\FILES.BBS: error 61 during the PRINT DESCRIPT (BATCH) "
+            "routine: the write did not complete (a full disk, or a limit on the file's size)\n1\n")
+      << "not killed by SIGXFSZ";
   EXPECT_NE(result.output.find(ErrorNumberLine(61, "PRINT DESCRIPT (BATCH)")), std::string::npos)
       << result.output;
   std::string after = ReadFile(board.drive_c() + "/FILES/FILES.BBS");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/channels.h"
+#include "platform/failure.h"
 #include "platform/text.h"
 
 namespace quorvell {
@@ -26,10 +27,17 @@ Text AreaConfigFileName(std::string_view area_number_text);
 Text FilesBbsName(std::string_view area_path);
 
 // Reads the record's first text line from `channel` and takes the path out of
-// its window. Error 5 when the window holds no NUL; 62 for an empty file.
+// its window. Error 5 when the window holds no NUL; 62 for an empty file;
+// either says which byte of the record is at fault.
 Text ReadAreaPath(Channels& channels, int channel);
 
 // The path in a record line, as ReadAreaPath takes it.
 Text AreaPathOfRecordLine(std::string_view record_line);
+
+// Why a record gives no path, for the sysop: the byte at fault, with its
+// offset and value, and what to do. `line` is the record's first line as
+// read (empty when none could be), `stop` how it ended, `next_byte` the byte
+// after it (-1 at the end of the file).
+FailureDetails RecordFault(std::string_view line, LineStop stop, int next_byte);
 
 }  // namespace quorvell

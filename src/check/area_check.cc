@@ -5,6 +5,8 @@
 #include <set>
 
 #include "area/area_config.h"
+#include "failure/area_failures.h"
+#include "failure/failure_line.h"
 #include "failure/handlers.h"
 #include "failure/stages.h"
 #include "listing/batch_description.h"
@@ -163,21 +165,37 @@ std::vector<Finding> HiddenFileFindings(FileService& board, const Text& area_pat
 
 }  // namespace
 
-Finding StopFinding(const RunState& run, int error) {
-  return {"stop", "a /B run stops here with " + Quoted(ErrorScreenLine(run, error)), ""};
+namespace {
+
+// What the run does at a failure: stops, or gives up the area and goes on.
+std::string RunAt(const RunState& run, const Failure& failure) {
+  std::string screen = Quoted(ErrorScreenLine(run, failure.number()));
+  if (PassesOverArea(run, failure))
+    return "a /B run gives up this area on " + screen + " and goes on with the next (" +
+           kAreaErrorsSetting + "=continue)";
+  return "a /B run stops here with " + screen;
+}
+
+}  // namespace
+
+Finding StopFinding(const RunState& run, const Failure& failure, bool explained) {
+  Finding finding{"stop", RunAt(run, failure), ""};
+  if (!explained) return finding;
+  FailureAccount account = AccountOf(run, failure);
+  if (!account.reason.empty()) finding.what += ": " + account.reason;
+  finding.todo = account.todo;
+  return finding;
 }
 
 void CheckArea(RunState& run, CheckTools& tools, AreaReport& report) {
   tools.files.ClearAppended();
   tools.files.ClearListing();
   std::size_t reported_before = tools.diagnostics.lines.size();
-  std::optional<Finding> stop;
-  int error = 0;
+  std::optional<Failure> failed;
   try {
     MaintainArea(run);
   } catch (const Failure& failure) {
-    error = failure.number();
-    stop = StopFinding(run, error);
+    failed = failure;
   }
   run.channels.CloseAll();
 
@@ -186,9 +204,16 @@ void CheckArea(RunState& run, CheckTools& tools, AreaReport& report) {
   auto drive = DriveLetterOf(path);
   bool unmapped = drive && !IsDriveMapped(run.environment, *drive);
   if (unmapped) report.findings.push_back(UnmappedDriveFinding(*drive));
-  if (stop && error == kFileNotFound && run.routine_name == stage::kOpenFilesBbs && !unmapped)
-    stop = Finding{"missing", "there is no FILES.BBS, so " + stop->what, "create it, empty"};
-  if (stop) report.findings.push_back(*stop);
+  if (failed) {
+    int error = failed->number();
+    bool keys_full = error == kOutOfTextSpace;  // its own finding below
+    if (error == kFileNotFound && run.routine_name == stage::kOpenFilesBbs && !unmapped)
+      report.findings.push_back(
+          {"missing", "there is no FILES.BBS, so " + StopFinding(run, *failed, false).what,
+           "create it, empty"});
+    else
+      report.findings.push_back(StopFinding(run, *failed, !unmapped && !keys_full));
+  }
 
   std::optional<ListingView> view = ReadListingView(tools.board, path);
   for (std::size_t i = reported_before; i < tools.diagnostics.lines.size(); ++i)

@@ -34,7 +34,10 @@ struct CheckTools {
 // run.area_path read from the area's record, and reports what it met.
 void CheckArea(RunState& run, CheckTools& tools, AreaReport& report);
 
-// What a /B run shows where it stops, as a finding.
-Finding StopFinding(const RunState& run, int error);
+// What a /B run shows where it stops, as a finding, with the reason and
+// remedy its line on standard error gives (unless `explained` is false, for
+// a cause another finding names). With QUORVELL_AREA_ERRORS=continue, an
+// area's own failure is one the run passes over.
+Finding StopFinding(const RunState& run, const Failure& failure, bool explained = true);
 
 }  // namespace quorvell

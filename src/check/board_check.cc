@@ -1,6 +1,7 @@
 #include "check/board_check.h"
 
 #include "area/area_config.h"
+#include "failure/area_failures.h"
 #include "failure/stages.h"
 #include "listing/batch_description.h"
 #include "platform/failure.h"
@@ -22,24 +23,21 @@ class NoKeyboard : public Keyboard {
   Key NextKey() override { Raise(kDeviceIoError); }
 };
 
-// Never started: the check's environment names no interpreter.
-class NoInterpreter : public CommandInterpreter {
+// The program COMSPEC names, never started: the run would meet what this
+// user meets starting it (found, a regular file it may run), and then the
+// built-in interpreter lists the folder in memory, as without COMSPEC.
+class CheckedInterpreter : public CommandInterpreter {
  public:
-  void Run(std::string_view, std::string_view) override { Raise(kFileNotFound); }
-};
-
-// The host's environment without COMSPEC, so that folders are listed by the
-// built-in interpreter, which for a check lists in memory.
-class CheckEnvironment : public Environment {
- public:
-  explicit CheckEnvironment(const Environment& host) : host_(host) {}
-  std::optional<std::string> Get(const std::string& name) const override {
-    if (name == "COMSPEC") return std::nullopt;
-    return host_.Get(name);
+  CheckedInterpreter(FileService& board, BuiltInInterpreter& listing)
+      : board_(board), listing_(listing) {}
+  void Run(std::string_view program, std::string_view tail) override {
+    if (auto refused = board_.WouldRefuse(program, FileChange::kStart)) RaiseDosFault(*refused);
+    listing_.Run(tail);
   }
 
  private:
-  const Environment& host_;
+  FileService& board_;
+  BuiltInInterpreter& listing_;
 };
 
 }  // namespace
@@ -61,14 +59,14 @@ BoardReport CheckBoard(FileService& board, const DosNames& names, const Environm
   RecordedDiagnostics diagnostics;  // the check words its own findings
   BuiltInDir listing(files, names, diagnostics);
   CheckTools tools{files, listing, board, diagnostics};
-  CheckEnvironment check_environment(environment);
   NoDisplay display;
   NoKeyboard keyboard;
   Screen screen(display, keyboard);
-  NoInterpreter no_interpreter;
-  RunState run(screen, files, no_interpreter, listing, check_environment, diagnostics);
+  CheckedInterpreter interpreter(board, listing);
+  RunState run(screen, files, interpreter, listing, environment, diagnostics);
   run.run_mode = RunMode::kBatch;
   ReadDescriptionSetting(run);
+  ReadAreaErrorsSetting(run);
 
   BoardReport report;
   report.setup_notes = diagnostics.lines;
@@ -92,7 +90,7 @@ BoardReport CheckBoard(FileService& board, const DosNames& names, const Environm
       run.routine_name = stage::kCreateFileDir;
       run.area_path = ReadAreaPath(run.channels, kAreaConfigChannel);
     } catch (const Failure& failure) {
-      area_report.findings.push_back(StopFinding(run, failure.number()));
+      area_report.findings.push_back(StopFinding(run, failure));
       report.areas.push_back(std::move(area_report));
       run.channels.CloseAll();
       continue;

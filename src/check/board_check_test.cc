@@ -54,11 +54,12 @@ TEST(CheckOnAFakeBoard, WhatARunWouldAddAndWhatIsWrongWithoutTouchingTheBoard) {
 // check says where a run would stop, never which files a shorter list lacks.
 TEST(CheckOnAFakeBoard, AFolderReadThatFailsPartWayIsAStopNotAShorterList) {
   FakeBoard fake;
-  fake.board.folder_faults["C:\\FILES\\UP"] = DosFault::Critical(CriticalError::kGeneralFailure);
+  fake.board.folder_faults["C:\\FILES\\UP"] =
+      DosFault::Critical(CriticalError::kGeneralFailure).Because("input/output error");
   EXPECT_EQ(fake.Report(),
             "area 0: C:\\FILES\\UP\n"
             "  stop: a /B run stops here with \"Error Number 62 has occurred during the "
-            "OPEN NEWFILE.~~~ routine!\"\n"
+            "OPEN NEWFILE.~~~ routine!\": its folder could not be read (input/output error)\n"
             "1 area checked, 0 with empty paths, 99 without configuration files: 1 finding, "
             "0 files a /B run would add\n");
 }

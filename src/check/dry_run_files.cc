@@ -96,6 +96,7 @@ std::variant<FolderContents, DosFault> DryRunFiles::ReadFolder(std::string_view 
 std::variant<std::unique_ptr<WholeFile>, DosFault> DryRunFiles::CreateWhole(
     std::string_view dos_name) {
   if (dos_name != kDirListingFile) return DosFault::Code(kDosAccessDenied);
+  if (auto refused = board_.WouldRefuse(dos_name, FileChange::kCreate)) return *refused;
   listing_ = std::string();
   return std::make_unique<HeldListing>(listing_);
 }
@@ -109,11 +110,14 @@ std::unique_ptr<InputFile> DryRunFiles::OpenForReading(std::string_view dos_name
 }
 
 std::unique_ptr<OutputFile> DryRunFiles::OpenForAppending(std::string_view dos_name) {
+  if (auto refused = board_.WouldRefuse(dos_name, FileChange::kAppend)) RaiseDosFault(*refused);
   return std::make_unique<HeldOutput>(board_, std::string(dos_name), appended_);
 }
 
 bool DryRunFiles::Remove(std::string_view dos_name) {
-  if (dos_name == kDirListingFile) listing_.reset();
+  if (dos_name != kDirListingFile) return true;
+  if (board_.WouldRefuse(dos_name, FileChange::kRemove)) return false;
+  listing_.reset();
   return true;
 }
 

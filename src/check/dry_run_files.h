@@ -17,9 +17,11 @@ class DryRunFiles : public FileService {
   // "~~~~~~~~.~~~" is the listing last set here; error 53 before any.
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   // Never opens the file for writing: its content is read for the tail
-  // mend, and what is written is kept in appended().
+  // mend, and what is written is kept in appended(). Raises what the run's
+  // open would meet where this user may not write the file.
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
   // Removes nothing on the board; the listing file is the one held here.
+  // False where this user could not remove the board's listing file.
   bool Remove(std::string_view dos_name) override;
   // The board's, for reading the files a run would describe.
   std::unique_ptr<FolderFiles> OpenFolder(std::string_view dos_folder) override {
@@ -31,7 +33,8 @@ class DryRunFiles : public FileService {
   // it has just created.
   std::variant<FolderContents, DosFault> ReadFolder(std::string_view dos_folder,
                                                     const NameFilter& wanted) override;
-  // Only "~~~~~~~~.~~~", held here from then on; nothing else is created.
+  // Only "~~~~~~~~.~~~", held here from then on (where this user could
+  // create it on the board); nothing else is created.
   std::variant<std::unique_ptr<WholeFile>, DosFault> CreateWhole(
       std::string_view dos_name) override;
   std::optional<std::vector<std::string>> FolderNames(std::string_view dos_folder) override {
@@ -39,6 +42,9 @@ class DryRunFiles : public FileService {
   }
   bool IsInFolder(std::string_view dos_name, std::string_view dos_folder) override {
     return board_.IsInFolder(dos_name, dos_folder);
+  }
+  std::optional<DosFault> WouldRefuse(std::string_view dos_name, FileChange change) override {
+    return board_.WouldRefuse(dos_name, change);
   }
 
   void SetListing(std::string text) { listing_ = std::move(text); }

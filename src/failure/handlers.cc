@@ -1,8 +1,9 @@
 #include "failure/handlers.h"
 
+#include "failure/area_failures.h"
 #include "failure/end_run.h"
+#include "failure/failure_line.h"
 #include "failure/stages.h"
-#include "run/run_log_events.h"
 #include "run/run_state.h"
 #include "screen/text_table.h"
 
@@ -22,8 +23,9 @@ Text ErrorScreenLine(const RunState& run, int error) {
                                 : ErrorNumberLine(error, run.routine_name);
 }
 
-void GeneralHandler(RunState& run, int error) {
-  LogErrorScreen(run, error);
+void GeneralHandler(RunState& run, const Failure& failure) {
+  TellFailure(run, failure);
+  int error = failure.number();
   Screen& screen = run.screen;
   screen.CursorTo(0);
   ShowBanner(screen);
@@ -39,17 +41,39 @@ void GeneralHandler(RunState& run, int error) {
   EndRun(run, kExitFailure);
 }
 
-void AreaFileHandler(RunState& run, int error) {
+AreaFileOutcome AreaFileHandler(RunState& run, const Failure& failure) {
   run.routine_name = stage::kHandler;
-  if (error != kFileNotFound) GeneralHandler(run, error);
+  if (failure.number() != kFileNotFound) {
+    if (!PassesOverArea(run, failure)) GeneralHandler(run, failure);
+    PassOverArea(run, failure);
+    return AreaFileOutcome::kPassedOver;
+  }
   run.screen.CursorTo(0);
   run.screen.CursorTo(7);
   run.screen.ShowText("Hmmm... I can't find the SYSTEM" +
                       MiddlePart(run.area_number_text, 2) + ".BBS file!!!\r\n");
+  return AreaFileOutcome::kMissing;
+}
+
+void PassOverArea(RunState& run, const Failure& failure) {
+  TellFailure(run, failure);
+  run.failed_areas.push_back(run.area_index);
+  run.channels.CloseAll();
+  // A prompt left half answered would stand under the next area's progress
+  // line.
+  if (run.run_mode == RunMode::kManual) {
+    run.screen.CursorTo(0);
+    ShowBanner(run.screen);
+  }
 }
 
 void ReportUntrappedError(RunState& run, const Failure& failure) {
-  LogErrorReport(run, failure.number(), static_cast<long>(failure.site()));
+  // Written first: the screen below may fail again, and this line is what
+  // the sysop of an unattended run gets.
+  try {
+    TellFailure(run, failure, /*untrapped=*/true);
+  } catch (const Failure&) {
+  }
   // Nothing here may fail again: the report is the run's last word.
   try {
     Screen& screen = run.screen;

@@ -19,15 +19,27 @@ Text ErrorNumberLine(int error, std::string_view routine_name);
 // The line that names the failure on the screen the general handler shows.
 Text ErrorScreenLine(const RunState& run, int error);
 
-// The "Can't find" screen for error 53, the error-number screen otherwise;
-// ends the run.
-[[noreturn]] void GeneralHandler(RunState& run, int error);
+// The sysop's line on standard error, then the "Can't find" screen for
+// error 53, the error-number screen otherwise; ends the run.
+[[noreturn]] void GeneralHandler(RunState& run, const Failure& failure);
+
+enum class AreaFileOutcome {
+  kMissing,     // the configuration file is missing, and said so on row 7
+  kPassedOver,  // the area failed on its own record, and the sweep goes on
+};
 
 // Reports a missing area configuration file and returns, so that the sweep
-// goes on; any other error goes on as the general handler.
-void AreaFileHandler(RunState& run, int error);
+// goes on; an area's own failure passes over the area (PassesOverArea);
+// any other error goes on as the general handler.
+AreaFileOutcome AreaFileHandler(RunState& run, const Failure& failure);
 
-// "Error N  at pgm-ctr: P" at the tracked cursor; ends the run.
+// An area's own failure, with QUORVELL_AREA_ERRORS=continue: the sysop's
+// line, the area noted as failed and its channels closed; the sweep goes
+// on at the area's TRYAGAIN step.
+void PassOverArea(RunState& run, const Failure& failure);
+
+// "Error N  at pgm-ctr: P" at the tracked cursor, after the sysop's line;
+// ends the run.
 [[noreturn]] void ReportUntrappedError(RunState& run, const Failure& failure);
 
 // Runs a handler with no trap armed: an error inside it ends the run with the

@@ -48,7 +48,7 @@ TEST_F(HandlerTest, FileNotFoundShowsTheCantFindScreen) {
   run.state.opened_file_name = "c:\\files\\upload\\files.bbs";
   run.state.routine_name = stage::kOpenFilesBbs;
 
-  EXPECT_EQ(Handle([&] { GeneralHandler(run.state, kFileNotFound); }), 1);
+  EXPECT_EQ(Handle([&] { GeneralHandler(run.state, Failure(kFileNotFound, 0)); }), 1);
   EXPECT_EQ(run.Row(0), TextTable()[28]);
   EXPECT_EQ(run.Row(1), TextTable()[29]);
   EXPECT_EQ(run.Row(2), "Can't find C:\\FILES\\UPLOAD\\FILES.BBS");
@@ -61,14 +61,14 @@ TEST_F(HandlerTest, FileNotFoundShowsTheCantFindScreen) {
 }
 
 TEST_F(HandlerTest, CantFindWithNoFileNameYet) {
-  EXPECT_EQ(Handle([&] { GeneralHandler(run.state, kFileNotFound); }), 1);
+  EXPECT_EQ(Handle([&] { GeneralHandler(run.state, Failure(kFileNotFound, 0)); }), 1);
   EXPECT_EQ(run.screen.RowBytes(2), "Can't find " + std::string(69, ' '));
   EXPECT_EQ(run.Row(4), "QUORV200    <------ Try this for a help screen.");
 }
 
 TEST_F(HandlerTest, CantFindUpperCasesOnlyLetters) {
   run.state.opened_file_name = "d:\\new files\\~~~~~~~~.~~~";
-  Handle([&] { GeneralHandler(run.state, kFileNotFound); });
+  Handle([&] { GeneralHandler(run.state, Failure(kFileNotFound, 0)); });
   EXPECT_EQ(run.Row(2), "Can't find D:\\NEW FILES\\~~~~~~~~.~~~");
 }
 
@@ -77,7 +77,7 @@ TEST_F(HandlerTest, OtherErrorsShowTheErrorNumberScreen) {
   run.state.routine_name = stage::kCreateFileDir;
   run.state.opened_file_name = "c:\\files\\files.bbs";
 
-  EXPECT_EQ(Handle([&] { GeneralHandler(run.state, kIllegalFunctionCall); }), 1);
+  EXPECT_EQ(Handle([&] { GeneralHandler(run.state, Failure(kIllegalFunctionCall, 0)); }), 1);
   EXPECT_EQ(run.Row(0), TextTable()[28]);
   EXPECT_EQ(run.Row(1), TextTable()[29]);
   EXPECT_EQ(run.Row(2), "What the heck WAS that error, Bub?");
@@ -91,7 +91,7 @@ TEST_F(HandlerTest, OtherErrorsShowTheErrorNumberScreen) {
 
 TEST_F(HandlerTest, TheErrorNumberScreenNamesEveryNumberAndStage) {
   run.state.routine_name = stage::kPrintBatch;
-  Handle([&] { GeneralHandler(run.state, kDiskFull); });
+  Handle([&] { GeneralHandler(run.state, Failure(kDiskFull, 0)); });
   EXPECT_EQ(run.Row(4), "Error Number 61 has occurred during the PRINT DESCRIPT (BATCH) routine!");
 }
 
@@ -99,7 +99,7 @@ TEST_F(HandlerTest, TheGeneralHandlerClosesEveryChannel) {
   run.files.files["A.TXT"] = "a\r\n";
   run.state.channels.OpenForReading(1, "a.txt");
   run.state.channels.OpenForAppending(3, "b.txt");
-  Handle([&] { GeneralHandler(run.state, kDiskFull); });
+  Handle([&] { GeneralHandler(run.state, Failure(kDiskFull, 0)); });
   EXPECT_FALSE(run.state.channels.IsOpen(1));
   EXPECT_FALSE(run.state.channels.IsOpen(3));
 }
@@ -109,7 +109,7 @@ TEST_F(HandlerTest, AMissingAreaFileIsReportedOnRow7AndTheSweepGoesOn) {
   run.state.area_number_text = " 12";
   run.state.routine_name = stage::kOpenSystem;
 
-  EXPECT_EQ(Handle([&] { AreaFileHandler(run.state, kFileNotFound); }), -1);
+  EXPECT_EQ(Handle([&] { AreaFileHandler(run.state, Failure(kFileNotFound, 0)); }), -1);
   EXPECT_EQ(run.Row(4), "Working on File Area #3.  Please wait...");
   EXPECT_EQ(run.Row(7), "Hmmm... I can't find the SYSTEM12.BBS file!!!");
   EXPECT_EQ(run.screen.output_position(), (CellPosition{8, 0}));
@@ -119,14 +119,14 @@ TEST_F(HandlerTest, AMissingAreaFileIsReportedOnRow7AndTheSweepGoesOn) {
 
 TEST_F(HandlerTest, AMissingSystemBbsHasNoDigits) {
   run.state.area_number_text = " ";
-  Handle([&] { AreaFileHandler(run.state, kFileNotFound); });
+  Handle([&] { AreaFileHandler(run.state, Failure(kFileNotFound, 0)); });
   EXPECT_EQ(run.Row(7), "Hmmm... I can't find the SYSTEM.BBS file!!!");
 }
 
 TEST_F(HandlerTest, TheAreaFileHandlerPassesOtherErrorsOnAsHandler) {
   run.state.area_number_text = " 4";
   run.state.routine_name = stage::kOpenSystem;
-  EXPECT_EQ(Handle([&] { AreaFileHandler(run.state, kTooManyFiles); }), 1);
+  EXPECT_EQ(Handle([&] { AreaFileHandler(run.state, Failure(kTooManyFiles, 0)); }), 1);
   EXPECT_EQ(run.Row(2), "What the heck WAS that error, Bub?");
   EXPECT_EQ(run.Row(4), "Error Number 67 has occurred during the HANDLER routine!");
   EXPECT_EQ(run.screen.tracked_cursor(), (CellPosition{7, 0}));
@@ -153,7 +153,7 @@ TEST_F(UntrappedErrorTest, AFailureAsTheErrorScreenEndsIsReportedAtTheTrackedCur
   // EndRun shows the cursor: that refresh fails.
   FailDisplayOnce([](const Screen& screen) { return screen.cursor_visible(); });
 
-  EXPECT_EQ(Handle([&] { GeneralHandler(run.state, kDiskFull); }), 1);
+  EXPECT_EQ(Handle([&] { GeneralHandler(run.state, Failure(kDiskFull, 0)); }), 1);
   EXPECT_EQ(run.Row(4), "Error Number 61 has occurred during the CLOSE FILES routine!");
   EXPECT_EQ(run.Row(7), "");
   EXPECT_EQ(run.Row(8), "Error 57  at pgm-ctr: 4242");
@@ -168,7 +168,7 @@ TEST_F(UntrappedErrorTest, AFailureInTheAreaFileHandlerIsNotTrapped) {
   run.state.area_number_text = " 1";
   FailDisplayOnce([](const Screen& screen) { return screen.output_position().row == 8; });
 
-  EXPECT_EQ(Handle([&] { AreaFileHandler(run.state, kFileNotFound); }), 1);
+  EXPECT_EQ(Handle([&] { AreaFileHandler(run.state, Failure(kFileNotFound, 0)); }), 1);
   EXPECT_EQ(run.Row(1).substr(0, 26), "Error 57  at pgm-ctr: 4242");
   EXPECT_EQ(run.screen.tracked_cursor(), (CellPosition{2, 0}));
 }
@@ -186,9 +186,11 @@ TEST_F(UntrappedErrorTest, AWholeRunEndsWithTheReportAndStatus1) {
   EXPECT_EQ(run.Row(1).substr(0, 26), "Error 57  at pgm-ctr: 4242");
   EXPECT_EQ(run.Row(4), "Working on File Area #0.  Please wait...");
   // The run log says what the screen could not show whole.
-  EXPECT_EQ(run.log.events, (std::vector<std::string>{
-                                "error screen: error 75 during the HANDLER routine",
-                                "error report: Error 57 at pgm-ctr: 4242"}));
+  EXPECT_EQ(run.log.events,
+            (std::vector<std::string>{
+                "error: area 0: SYSTEM.BBS: error 75 during the HANDLER routine",
+                "error: area 0: error 57 at pgm-ctr: 4242, while an error was being handled in "
+                "the HANDLER routine"}));
 }
 
 TEST_F(UntrappedErrorTest, ADisplayThatKeepsFailingStillEndsTheRun) {

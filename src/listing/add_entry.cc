@@ -26,9 +26,10 @@ Text AskForDescription(RunState& run, std::string_view name_key) {
   screen.Beep();
   try {
     return LeadingPart(screen.ReadOperatorLine(), kMaxDescription);
-  } catch (const Failure& failure) {
+  } catch (Failure& failure) {
     // The error screen names only the stage; say what the keyboard lacked.
-    if (failure.number() == kDeviceIoError) run.diagnostics.Report(kNoTerminalDiagnostic);
+    if (failure.number() == kDeviceIoError)
+      failure.set_subject("").set_reason(kNoTerminalReason).set_todo(kNoTerminalTodo);
     throw;
   }
 }

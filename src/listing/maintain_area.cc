@@ -28,11 +28,12 @@ void ReadListingKeys(RunState& run) {
       ++name_lines;
       run.listing_keys.AddNameLine(line);
     });
-  } catch (const Failure& failure) {
+  } catch (Failure& failure) {
     // Said here, where the line is known; the error screen follows as ever.
-    if (failure.number() == kOutOfTextSpace)
-      run.diagnostics.Report(AreaDiagnostic(run.area_index, name,
-                                            KeysOverflowFinding(line_number, name_lines)));
+    if (failure.number() == kOutOfTextSpace) {
+      Finding full = KeysOverflowFinding(line_number, name_lines);
+      failure.set_reason(full.what).set_todo(full.todo);
+    }
     throw;
   }
   channels.Close(kFilesBbsChannel);
@@ -45,27 +46,10 @@ void MaintainArea(RunState& run) {
 
   run.routine_name = stage::kSubroutine;
   if (!run.area_path.empty() && run.area_path.back() == '\\') run.area_path.pop_back();
-  // The run goes on to its "Can't find" screen, which does not say why.
-  if (auto drive = DriveLetterOf(run.area_path); drive && !IsDriveMapped(run.environment, *drive))
-    run.diagnostics.Report(
-        AreaDiagnostic(run.area_index, UpperCase(FilesBbsName(run.area_path)), UnmappedDriveFinding(*drive)));
 
   run.routine_name = stage::kCreateNewFile;
-  try {
-    ListAreaFolder(run.interpreter, run.built_in_interpreter, run.files, run.environment,
-                   run.area_path);
-  } catch (const Failure& failure) {
-    // Its "Can't find" screen names no file at all.
-    std::optional<std::string> program = ComspecProgram(run.environment);
-    if (failure.number() == kFileNotFound && program) {
-      auto drive = DriveLetterOf(*program);
-      run.diagnostics.Report(AreaDiagnostic(run.area_index, "COMSPEC " + *program,
-                                            drive && !IsDriveMapped(run.environment, *drive)
-                                                ? UnmappedDriveFinding(*drive)
-                                                : InterpreterNotFoundFinding()));
-    }
-    throw;
-  }
+  ListAreaFolder(run.interpreter, run.built_in_interpreter, run.files, run.environment,
+                 run.area_path);
 
   run.opened_file_name = FilesBbsName(run.area_path);
   run.routine_name = stage::kOpenFilesBbs;
@@ -75,9 +59,18 @@ void MaintainArea(RunState& run) {
   run.routine_name = stage::kOpenNewFile;
   // A listing cut short (a full disk, an interpreter that died) would pass
   // its missing files for gone; none of it is used.
-  std::unique_ptr<InputFile> listing = OpenWholeDirListing(run.files, kDirListingFile);
-  if (!listing) Raise(kInputPastEnd);
-  channels.OpenForReading(kDirListingChannel, std::move(listing));
+  try {
+    std::unique_ptr<InputFile> listing = OpenWholeDirListing(run.files, kDirListingFile);
+    if (!listing) Raise(kInputPastEnd);
+    channels.OpenForReading(kDirListingChannel, std::move(listing));
+  } catch (Failure& failure) {
+    // The built-in DIR's own message, kept for this line.
+    if (std::optional<FailureDetails> trouble = run.built_in_interpreter.ListingTrouble()) {
+      failure.set_reason(trouble->reason).set_todo(trouble->todo);
+      if (trouble->run_wide) failure.mark_run_wide();
+    }
+    throw;
+  }
   for (std::size_t i = 0; i < kDirListingHeaderLines; ++i)
     channels.ReadTextLine(kDirListingChannel);
 

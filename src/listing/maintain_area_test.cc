@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "failure/failure_line.h"
 #include "failure/stages.h"
 #include "platform/failure.h"
 #include "support/run_fakes.h"
@@ -44,15 +45,19 @@ struct Area {
     };
   }
 
-  // The error number MaintainArea ends with, 0 when it returns.
+  // The error number MaintainArea ends with, 0 when it returns; the line
+  // the sysop would get for it goes to failure_line.
   int Maintain() {
     try {
       MaintainArea(fake.state);
     } catch (const Failure& failure) {
+      failure_line = FailureLine(fake.state, failure);
       return failure.number();
     }
     return 0;
   }
+
+  std::string failure_line;
 
   const std::string& files_bbs() { return fake.files.files[kFilesBbs]; }
 
@@ -218,10 +223,13 @@ TEST(MaintainArea, ManualModeWithoutAKeyboardFailsWithError57) {
   EXPECT_EQ(area.fake.Row(4), "Please Enter a File Description for C:\\FILES\\NEW.ZIP");
   EXPECT_EQ(area.fake.Row(5), "(Descriptions longer than 48 characters will be truncated)");
   EXPECT_EQ(area.fake.state.screen.tracked_cursor(), (CellPosition{7, 0}));
-  EXPECT_EQ(area.fake.diagnostics.lines,
-            (std::vector<std::string>{
-                "manual mode (/M) reads each description from the terminal, and this run has "
-                "none: run quorv200 /M from a terminal, or /B where there is none"}));
+  // Said once, on the failure's line, which names no file: the terminal
+  // failed, not FILES.BBS.
+  EXPECT_TRUE(area.fake.diagnostics.lines.empty());
+  EXPECT_EQ(area.failure_line,
+            "area 0: error 57 during the OPEN FILES.BBS #2 routine: manual mode (/M) reads each "
+            "description from the terminal, and this run has none: run quorv200 /M from a "
+            "terminal, or /B where there is none");
 }
 
 std::string NameLines(int count) {
@@ -241,6 +249,7 @@ TEST(MaintainArea, ListingsThatOtherProgramsReadOtherwiseAreReported) {
     std::string files_bbs;
     int error;
     std::vector<std::string> diagnostics;
+    std::string failure_line = {};
   } cases[] = {
       {"sound", "A.ZIP        a\r\n\r\n-- comment\r\nB.ZIP\x1a\x1a", 0, {}},
       {"LF alone", "A.ZIP        a\nB.ZIP        b\r\nC.ZIP        c\n", 0,
@@ -257,33 +266,43 @@ TEST(MaintainArea, ListingsThatOtherProgramsReadOtherwiseAreReported) {
        {kFile + "its 2269 name lines take 29497 of the 32767 characters the key text can "
                 "hold: move files to another area before runs stop at this one"}},
       {"keys at 90%", NameLines(2268), 0, {}},
-      {"keys full", "\r\n" + NameLines(2521), kOutOfTextSpace,
-       {kFile + "the key text is full at line 2522 (name line 2521), so runs stop at this "
-                "area: move files to another area"}},
+      // Said once, on the failure's line.
+      {"keys full", "\r\n" + NameLines(2521), kOutOfTextSpace, {},
+       kFile + "error 14 during the OPEN FILES.BBS routine: the key text is full at line 2522 "
+               "(name line 2521), so runs stop at this area: move files to another area"},
   };
   for (const auto& c : cases) {
     Area area(c.files_bbs, {kNewEntry});
     area.fake.state.area_index = 7;
     EXPECT_EQ(area.Maintain(), c.error) << c.what;
     EXPECT_EQ(area.fake.diagnostics.lines, c.diagnostics) << c.what;
+    EXPECT_EQ(area.failure_line, c.failure_line) << c.what;
   }
 }
 
 TEST(MaintainArea, AnAreaOnADriveThatIsNotMappedIsReported) {
+  // Its FILES.BBS cannot be found: the line says why.
   Area area("", {kNewEntry});
   area.fake.state.area_path = "d:\\files\\";
-  area.fake.files.files["D:\\FILES\\FILES.BBS"] = "";
   area.fake.state.area_index = 12;
-  area.Maintain();
-  EXPECT_EQ(area.fake.diagnostics.lines,
-            (std::vector<std::string>{"area 12: D:\\FILES\\FILES.BBS: drive D: is not mapped: "
-                                      "set QUORVELL_DRIVE_D to its host folder"}));
-  // An empty variable maps nothing either; a mapped drive is not reported.
+  EXPECT_EQ(area.Maintain(), kFileNotFound);
+  EXPECT_EQ(area.failure_line,
+            "area 12: D:\\FILES\\FILES.BBS: error 53 during the OPEN FILES.BBS routine: drive D: "
+            "is not mapped: set QUORVELL_DRIVE_D to its host folder");
+  EXPECT_TRUE(area.fake.diagnostics.lines.empty()) << "said once";
+  // An empty variable maps nothing either; a mapped drive is not named.
   for (std::string root : {"", "/d"}) {
     Area again("", {kNewEntry});
+    again.fake.files.files.erase(kFilesBbs);
     again.fake.environment.Set("QUORVELL_DRIVE_C", root);
-    again.Maintain();
-    EXPECT_EQ(again.fake.diagnostics.lines.size(), root.empty() ? 1u : 0u) << root;
+    EXPECT_EQ(again.Maintain(), kFileNotFound);
+    EXPECT_EQ(again.failure_line,
+              "area 0: C:\\FILES\\FILES.BBS: error 53 during the OPEN FILES.BBS routine: " +
+                  std::string(root.empty()
+                                  ? "drive C: is not mapped: set QUORVELL_DRIVE_C to its host "
+                                    "folder"
+                                  : "no such file: create it, empty, to start the area's listing"))
+        << root;
   }
 }
 

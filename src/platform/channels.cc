@@ -46,6 +46,8 @@ bool Channels::AtEnd(int channel) { return ReaderOf(channel).AtEnd(); }
 
 LineStop Channels::LastStop(int channel) { return ReaderOf(channel).last_stop(); }
 
+int Channels::NextByte(int channel) { return ReaderOf(channel).NextByte(); }
+
 void Channels::AppendLine(int channel, std::string_view text) {
   Slot& slot = SlotOf(channel);
   if (!slot.appender) Raise(kBadFileNumber);

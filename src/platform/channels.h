@@ -35,6 +35,8 @@ class Channels {
   bool AtEnd(int channel);
   // How the last line read on the channel stopped.
   LineStop LastStop(int channel);
+  // The next unread byte of the channel; -1 at the physical end.
+  int NextByte(int channel);
   void AppendLine(int channel, std::string_view text);
   void AppendLines(int channel, std::span<const Text> lines);
   // Closing a channel that is not open does nothing.

@@ -14,6 +14,9 @@ class Diagnostics {
   virtual ~Diagnostics() = default;
   // One finding, without a line end.
   virtual void Report(std::string_view line) = 0;
+  // A failure that ended the run or an area's turn: a line like any other
+  // here; the run log tells it from the findings.
+  virtual void ReportError(std::string_view line) { Report(line); }
 };
 
 // Keeps the lines, for tests and for callers that decide later.

@@ -62,4 +62,8 @@ int ErrorNumberFor(const DosFault& fault) {
   return kOtherDeviceFailure;
 }
 
+void RaiseDosFault(const DosFault& fault, const char* file, unsigned line) {
+  RaiseBecause(ErrorNumberFor(fault), fault.reason ? fault.reason : "", file, line);
+}
+
 }  // namespace quorvell

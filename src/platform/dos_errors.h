@@ -34,11 +34,21 @@ enum class CriticalError {
 };
 
 // How a DOS service failed: an error code, a critical error, or a write that
-// did not complete (DOS itself only reports fewer bytes written).
+// did not complete (DOS itself only reports fewer bytes written), and, where
+// the host knows, why in its own words.
 struct DosFault {
   enum class Kind { kCode, kCritical, kIncompleteWrite } kind;
   int code = 0;
   CriticalError critical = CriticalError::kOther;
+  // A few words that live as long as the program ("permission denied");
+  // null when the host did not say.
+  const char* reason = nullptr;
+
+  DosFault Because(const char* words) const {
+    DosFault fault = *this;
+    fault.reason = words;
+    return fault;
+  }
 
   static DosFault Code(int c) { return {Kind::kCode, c, CriticalError::kOther}; }
   static DosFault Critical(CriticalError e) { return {Kind::kCritical, 0, e}; }
@@ -50,5 +60,9 @@ struct DosFault {
 int ErrorNumberForDosCode(int code);
 int ErrorNumberForCriticalError(CriticalError error);
 int ErrorNumberFor(const DosFault& fault);
+
+// Raises the program's error number for `fault`, with its reason.
+[[noreturn]] void RaiseDosFault(const DosFault& fault, const char* file = __builtin_FILE(),
+                                unsigned line = __builtin_LINE());
 
 }  // namespace quorvell

@@ -76,7 +76,7 @@ std::variant<DosNameParts, DosFault> DosNames::Parts(std::string_view dos_name) 
   DosNameParts parts;
   if (auto drive = DriveLetterOf(dos_name)) {
     auto root = DriveRoot(*drive);
-    if (!root) return DosFault::Code(kDosInvalidDrive);
+    if (!root) return DosFault::Code(kDosInvalidDrive).Because("the drive is not mapped");
     parts.start = DosNameParts::Start::kDrive;
     parts.drive_root = std::move(*root);
     dos_name.remove_prefix(2);

@@ -23,4 +23,8 @@ void RaiseBecause(int number, std::string reason, const char* file, unsigned lin
   throw Failure(number, SiteNumber(file, line), std::move(reason));
 }
 
+void RaiseWith(int number, FailureDetails details, const char* file, unsigned line) {
+  throw Failure(number, SiteNumber(file, line), std::move(details));
+}
+
 }  // namespace quorvell

@@ -99,6 +99,14 @@ class WholeFile {
   virtual std::optional<DosFault> WriteAndClose(std::string_view bytes) = 0;
 };
 
+// A change to a file that a board check asks about without making it.
+enum class FileChange {
+  kAppend,  // open for appending, creating it when missing
+  kRemove,  // remove it (a link itself, never what it leads to)
+  kCreate,  // create it where there is none (an old one removed first)
+  kStart,   // start it as a program
+};
+
 class FileService {
  public:
   virtual ~FileService() = default;
@@ -134,6 +142,12 @@ class FileService {
   // and whether the file `dos_name`, there or not, lies in `dos_folder`.
   virtual std::optional<std::vector<std::string>> FolderNames(std::string_view dos_folder);
   virtual bool IsInFolder(std::string_view dos_name, std::string_view dos_folder);
+  // Whether this process could make `change` to `dos_name`, asked of the
+  // host without making it (with its effective ids, as a run by the same
+  // user has them): the fault the change would meet, or nothing. A run asks
+  // it too, after a removal failed, for the reason. By default nothing is
+  // refused.
+  virtual std::optional<DosFault> WouldRefuse(std::string_view dos_name, FileChange change);
 };
 
 // Each file opened through OpenForReading by the folder's name, "\\" and
@@ -170,5 +184,9 @@ inline std::optional<std::vector<std::string>> FileService::FolderNames(std::str
 }
 
 inline bool FileService::IsInFolder(std::string_view, std::string_view) { return false; }
+
+inline std::optional<DosFault> FileService::WouldRefuse(std::string_view, FileChange) {
+  return std::nullopt;
+}
 
 }  // namespace quorvell

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/failure.h"
 
 namespace quorvell {
 
@@ -30,6 +31,10 @@ class BuiltInInterpreter {
  public:
   virtual ~BuiltInInterpreter() = default;
   virtual void Run(std::string_view tail) = 0;
+  // Why the last command left no listing file, when it did not (what it
+  // would have shown on its screen, and the host's reason), for the failure
+  // that follows when the listing is opened; nothing otherwise.
+  virtual std::optional<FailureDetails> ListingTrouble() const { return std::nullopt; }
 };
 
 // The program COMSPEC names, without its leading blanks; nullopt when COMSPEC

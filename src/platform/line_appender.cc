@@ -83,7 +83,7 @@ void LineAppender::AppendLines(std::span<const Text> lines) {
       if (file_->Write(std::string_view(marks).substr(0, run))) break;
       left -= run;
     }
-    Raise(ErrorNumberFor(failed->fault));
+    RaiseDosFault(failed->fault);
   }
   tail_sealed_ = true;
 }

@@ -12,7 +12,8 @@ namespace quorvell {
 // expects one, a Failure for the program's traps.
 class OutOfMemoryFailure : public std::bad_alloc, public Failure {
  public:
-  explicit OutOfMemoryFailure(unsigned site) : Failure(kOutOfMemory, site) {}
+  explicit OutOfMemoryFailure(unsigned site)
+      : Failure(kOutOfMemory, site, FailureDetails{.reason = "not enough memory", .run_wide = true}) {}
   const char* what() const noexcept override { return "QUORVELL out of memory"; }
 };
 

@@ -19,4 +19,9 @@ void LoggedDiagnostics::Report(std::string_view line) {
   log_.Record("diagnostic: " + std::string(line));
 }
 
+void LoggedDiagnostics::ReportError(std::string_view line) {
+  findings_.Report(line);
+  log_.Record("error: " + std::string(line));
+}
+
 }  // namespace quorvell

@@ -28,11 +28,13 @@ class RecordedRunLog : public RunLog {
   std::vector<std::string> events;
 };
 
-// Every finding goes to `findings` as before, and to the run log as well.
+// Every finding goes to `findings` as before, and to the run log as well:
+// "diagnostic: " and the line, or for a failure "error: " and the line.
 class LoggedDiagnostics : public Diagnostics {
  public:
   LoggedDiagnostics(Diagnostics& findings, RunLog& log) : findings_(findings), log_(log) {}
   void Report(std::string_view line) override;
+  void ReportError(std::string_view line) override;
 
  private:
   Diagnostics& findings_;

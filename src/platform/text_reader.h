@@ -44,6 +44,9 @@ class TextReader {
   // FILES.BBS reading, marks count only when nothing but marks follows them.
   bool AtEnd();
   LineStop last_stop() const { return last_stop_; }
+  // The next unread byte (the 26 that ended the last line, for one); -1 at
+  // the physical end.
+  int NextByte() { return Peek(); }
   // Whether the last line read was ended by a line end (not by the end, a
   // 26 or the 255-character limit).
   bool last_line_ended() const {

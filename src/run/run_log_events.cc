@@ -5,7 +5,6 @@
 
 #include "area/area_config.h"
 #include "listing/listing_keys.h"
-#include "platform/failure.h"
 #include "run/run_state.h"
 
 namespace quorvell {
@@ -44,21 +43,6 @@ void LogConfigMissing(RunState& run) {
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source) {
   run.log.Record(AreaHead(run) + "added " + std::string(KeyWithoutBlanks(name_key)) +
                  " (description: " + std::string(DescriptionSourceName(source)) + ")");
-}
-
-void LogErrorScreen(RunState& run, int error) {
-  if (error == kFileNotFound) {
-    run.log.Record("error screen: Can't find " + UpperCase(run.opened_file_name) +
-                   " (error 53)");
-  } else {
-    run.log.Record("error screen: error " + std::to_string(error) + " during the " +
-                   run.routine_name + " routine");
-  }
-}
-
-void LogErrorReport(RunState& run, int error, long site) {
-  run.log.Record("error report: Error " + std::to_string(error) + " at pgm-ctr: " +
-                 std::to_string(site));
 }
 
 void LogEnd(RunLog& log, long areas_searched, long new_files, int exit_status,

@@ -1,5 +1,6 @@
 // The events of the run log, worded in one place: the start, each area, each
-// file added, an error screen, and the end.
+// file added, and the end. (A failure's line is logged where it is written
+// on standard error, failure/failure_line.h.)
 #pragma once
 
 #include <chrono>
@@ -22,10 +23,6 @@ void LogArea(RunState& run);
 void LogConfigMissing(RunState& run);
 // "area N: added NAME.EXT (description: SOURCE)".
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source);
-// "area N: error E ..." naming what the error screen shows.
-void LogErrorScreen(RunState& run, int error);
-// "error report: Error E at pgm-ctr: P", an error no trap received.
-void LogErrorReport(RunState& run, int error, long site);
 // "end: A areas searched, F new files found, exit status S, D.DDD s".
 void LogEnd(RunLog& log, long areas_searched, long new_files, int exit_status,
             std::chrono::steady_clock::duration took);

@@ -57,12 +57,15 @@ TEST(RunLogEvents, AnErrorScreenSaysWhatItShows) {
     const char* last_event;
   } cases[] = {
       {"missing FILES.BBS", [](FakeRun& r) { r.files.files.erase(kFilesBbs); },
-       "error screen: Can't find C:\\FILES\\FILES.BBS (error 53)"},
+       "error: area 0: C:\\FILES\\FILES.BBS: error 53 during the OPEN FILES.BBS routine: no "
+       "such file: create it, empty, to start the area's listing"},
       {"listing cut short",
        [](FakeRun& r) {
          r.interpreter.on_run = [&r](std::string_view) { r.files.files["~~~~~~~~.~~~"] = "\r\n"; };
        },
-       "error screen: error 62 during the OPEN NEWFILE.~~~ routine"},
+       "error: area 0: ~~~~~~~~.~~~: error 62 during the OPEN NEWFILE.~~~ routine: the DIR "
+       "listing is not whole (a folder that could not be read, a full disk, or an interpreter "
+       "that died)"},
   };
   for (const Case& c : cases) {
     LoggedBoard fixture;

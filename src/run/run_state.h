@@ -2,6 +2,8 @@
 // every stage that needs it.
 #pragma once
 
+#include <vector>
+
 #include "listing/listing_keys.h"
 #include "platform/channels.h"
 #include "platform/diagnostics.h"
@@ -50,6 +52,12 @@ struct RunState {
   // found once for all its new files.
   std::unique_ptr<FolderFiles> area_files;
   int area_files_index = -1;
+  // QUORVELL_AREA_ERRORS=continue: an area's own failure is reported and the
+  // sweep goes on with the next area.
+  bool continue_after_area_errors = false;
+  // The areas passed over for their own failures, in the order met.
+  std::vector<int> failed_areas;
+  bool failed_areas_told = false;  // the closing line naming them
   long new_file_count = 0;
   long area_count = 0;
   Text new_file_text;

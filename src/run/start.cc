@@ -1,5 +1,6 @@
 #include "run/start.h"
 
+#include "failure/area_failures.h"
 #include "failure/end_run.h"
 #include "failure/handlers.h"
 #include "failure/stages.h"
@@ -25,6 +26,7 @@ namespace {
   run.run_mode = ModeOfSwitch(command_tail);
   if (run.run_mode == RunMode::kUndecided) ShowHelp(run);
   if (run.run_mode == RunMode::kBatch) ReadDescriptionSetting(run);
+  ReadAreaErrorsSetting(run);
 
   run.routine_name = stage::kStart;
   SweepAreas(run);
@@ -62,7 +64,7 @@ int RunProgram(RunState& run, std::string_view command_tail) {
     try {  // the general trap, armed for the whole run
       StartRun(run, command_tail);
     } catch (const Failure& failure) {
-      RunHandler(run, [&] { GeneralHandler(run, failure.number()); });
+      RunHandler(run, [&] { GeneralHandler(run, failure); });
     }
   } catch (const RunEnded& end) {
     return end.exit_status;

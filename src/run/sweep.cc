@@ -1,6 +1,7 @@
 #include "run/sweep.h"
 
 #include "area/area_config.h"
+#include "failure/area_failures.h"
 #include "failure/end_run.h"
 #include "failure/handlers.h"
 #include "failure/stages.h"
@@ -13,20 +14,47 @@ namespace quorvell {
 
 namespace {
 
-// Shows the progress line and opens the area's configuration file; false when
-// the area-file handler reported the file missing.
-bool OpenAreaConfig(RunState& run) {
+enum class AreaConfig { kOpened, kMissing, kPassedOver };
+
+// Shows the progress line and opens the area's configuration file; whether
+// it opened, or the area-file handler reported it missing or passed over the
+// area.
+AreaConfig OpenAreaConfig(RunState& run) {
   try {  // the area-file trap
     run.screen.CursorTo(4);
     run.screen.ShowText("Working on File Area #" + MiddlePart(NumberText(run.area_index), 2) +
                         ".  Please wait...");
     run.area_number_text = AreaNumberText(run.area_index);
     run.channels.OpenForReading(kAreaConfigChannel, AreaConfigFileName(run.area_number_text));
-    return true;
+    return AreaConfig::kOpened;
   } catch (const Failure& failure) {
-    RunHandler(run, [&] { AreaFileHandler(run, failure.number()); });
+    AreaFileOutcome outcome = AreaFileOutcome::kMissing;
+    RunHandler(run, [&] { outcome = AreaFileHandler(run, failure); });
+    if (outcome == AreaFileOutcome::kPassedOver) return AreaConfig::kPassedOver;
     LogConfigMissing(run);
-    return false;
+    return AreaConfig::kMissing;
+  }
+}
+
+// The area's path and its maintenance. The general trap is armed here as
+// around the whole run; with QUORVELL_AREA_ERRORS=continue its handler
+// passes over the area's own failures, and the sweep goes on.
+void WorkOnArea(RunState& run) {
+  bool counted = false;
+  try {
+    run.routine_name = stage::kCreateFileDir;
+    run.area_path = ReadAreaPath(run.channels, kAreaConfigChannel);
+    LogArea(run);
+    if (!run.area_path.empty()) {
+      ++run.area_count;
+      counted = true;
+      MaintainArea(run);
+    }
+  } catch (const Failure& failure) {
+    if (!PassesOverArea(run, failure)) throw;  // on to the general handler
+    RunHandler(run, [&] { PassOverArea(run, failure); });
+    // A failed area was searched, though it may not have said its path.
+    if (!counted) ++run.area_count;
   }
 }
 
@@ -45,7 +73,7 @@ void TryAgain(RunState& run) {
       if (resumed) TryAgain(run);
       ShowSummary(run);
     } catch (const Failure& failure) {
-      RunHandler(run, [&] { AreaFileHandler(run, failure.number()); });
+      RunHandler(run, [&] { AreaFileHandler(run, failure); });
     }
   }
 }
@@ -57,18 +85,12 @@ void SweepAreas(RunState& run) {
   int configs_found = 0;
   for (run.area_index = kFirstArea; run.area_index <= kLastArea; ++run.area_index) {
     run.routine_name = stage::kOpenSystem;
-    area_file_trap_armed = !OpenAreaConfig(run);
-    if (!area_file_trap_armed) {
-      ++configs_found;
-      // Back under the general trap.
-      run.routine_name = stage::kCreateFileDir;
-      run.area_path = ReadAreaPath(run.channels, kAreaConfigChannel);
-      LogArea(run);
-      if (!run.area_path.empty()) {
-        ++run.area_count;
-        MaintainArea(run);
-      }
-    }
+    AreaConfig config = OpenAreaConfig(run);
+    area_file_trap_armed = config != AreaConfig::kOpened;
+    if (config != AreaConfig::kMissing) ++configs_found;
+    if (config == AreaConfig::kPassedOver) ++run.area_count;
+    // Back under the general trap.
+    if (config == AreaConfig::kOpened) WorkOnArea(run);
     TryAgain(run);
   }
   // The summary alone would read as a run on a board with nothing to do.
@@ -88,7 +110,12 @@ void ShowSummary(RunState& run) {
   screen.ShowText("File Areas Searched:  " + run.area_count_text + "\r\n");
   screen.ShowText("# of New Files Found: " + run.new_file_text + "\r\n");
   screen.Locate(9, 1);
-  EndRun(run, kExitSuccess);
+  // Said once, though a summary under the area-file trap may be shown again.
+  if (!run.failed_areas.empty() && !run.failed_areas_told) {
+    run.failed_areas_told = true;
+    run.diagnostics.Report(FailedAreasLine(run.failed_areas));
+  }
+  EndRun(run, run.failed_areas.empty() ? kExitSuccess : kExitFailure);
 }
 
 }  // namespace quorvell

@@ -6,6 +6,19 @@ namespace quorvell {
 
 namespace {
 constexpr unsigned char kBlank = ' ';
+
+// The terminal is what every area's screen and prompts need: a failure of
+// the display or the keyboard ends the run whatever the sysop's setting.
+template <typename Operation>
+auto OnTheTerminal(Operation&& operation) {
+  try {
+    return operation();
+  } catch (Failure& failure) {
+    failure.mark_run_wide();
+    throw;
+  }
+}
+
 constexpr unsigned char kBell = 7;
 constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kLineFeed = 10;
@@ -44,7 +57,7 @@ void Screen::PutCharacter(unsigned char c) {
       NextRow();
       return;
     case kBell:
-      display_.Bell();
+      OnTheTerminal([&] { display_.Bell(); });
       return;
     case kBackspace:
       if (output_.column > 0) --output_.column;
@@ -80,7 +93,13 @@ void Screen::ClearScreen() {
   Changed();
 }
 
-void Screen::Beep() { display_.Bell(); }
+void Screen::Beep() {
+  OnTheTerminal([&] { display_.Bell(); });
+}
+
+void Screen::Changed() {
+  OnTheTerminal([&] { display_.Refresh(*this); });
+}
 
 void Screen::EraseLastTyped() {
   if (output_.column > 0) {
@@ -116,7 +135,7 @@ Text Screen::EditTypedLine() {
   for (;;) {
     visible_cursor_ = output_;
     Changed();
-    Key key = keyboard_.NextKey();
+    Key key = OnTheTerminal([&] { return keyboard_.NextKey(); });
     switch (key.kind) {
       case Key::Kind::kCharacter:
         if (key.code >= 32 && key.code <= 126 && typed.size() < kMaxTypedLine) {

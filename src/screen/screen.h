@@ -60,7 +60,7 @@ class Screen {
   void EraseLastTyped();
   // The editing keys up to Enter; the tracked cursor then goes below.
   Text EditTypedLine();
-  void Changed() { display_.Refresh(*this); }
+  void Changed();
 
   Display& display_;
   Keyboard& keyboard_;

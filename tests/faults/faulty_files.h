@@ -31,6 +31,9 @@ class FaultyFileService : public FileService {
   bool IsInFolder(std::string_view dos_name, std::string_view dos_folder) override {
     return host_.IsInFolder(dos_name, dos_folder);
   }
+  std::optional<DosFault> WouldRefuse(std::string_view dos_name, FileChange change) override {
+    return host_.WouldRefuse(dos_name, change);
+  }
 
   // Shared by every file this service opened, so that counts cover the run.
   struct Counters;

@@ -72,7 +72,9 @@ struct FakeRun {
   FixedEnvironment environment{{{"COMSPEC", "C:\\COMMAND.COM"}, {"QUORVELL_DRIVE_C", "/c"}}};
   RecordedDiagnostics diagnostics;
   RecordedRunLog log;
-  RunState state{screen, files, interpreter, interpreter, environment, diagnostics, log};
+  // As on the host: every line also goes to the log.
+  LoggedDiagnostics logged{diagnostics, log};
+  RunState state{screen, files, interpreter, interpreter, environment, logged, log};
 
   int Run(std::string_view command_tail);
   // The row as shown, trailing blanks removed.

@@ -2,10 +2,38 @@
 
 namespace quorvell {
 
+namespace {
+
+// The outcomes after which there is no listing file to read.
+bool LeavesNoListing(DirOutcome outcome) {
+  return outcome != DirOutcome::kListed && outcome != DirOutcome::kNothingListed;
+}
+
+}  // namespace
+
 void BuiltInDir::Run(std::string_view tail) {
-  outcome_ = RunDirCommand(TailWords(tail), files_, names_);
+  fault_.reset();
+  outcome_ = RunDirCommand(TailWords(tail), files_, names_, &fault_);
   std::string_view message = ScreenMessage(outcome_);
-  if (!message.empty()) diagnostics_.Report(message);
+  if (!message.empty() && !LeavesNoListing(outcome_)) diagnostics_.Report(message);
+}
+
+std::optional<FailureDetails> BuiltInDir::ListingTrouble() const {
+  // A folder found but not read: its listing says "File not found".
+  if (outcome_ == DirOutcome::kNothingListed && fault_ && fault_->reason)
+    return FailureDetails{.reason = "its folder could not be read (" + std::string(fault_->reason) +
+                                    ")"};
+  if (!LeavesNoListing(outcome_)) return std::nullopt;
+  FailureDetails trouble;
+  trouble.reason = std::string(ScreenMessage(outcome_));
+  if (fault_ && fault_->reason) trouble.reason += " (" + std::string(fault_->reason) + ")";
+  if (outcome_ == DirOutcome::kNotCreated)
+    trouble.todo = "let the user the run runs as write the system folder";
+  else if (outcome_ == DirOutcome::kDiskFull)
+    trouble.todo = "make room on the system folder's disk";
+  // The system folder, where every area's listing goes.
+  trouble.run_wide = true;
+  return trouble;
 }
 
 }  // namespace quorvell

@@ -17,9 +17,12 @@ class BuiltInDir : public BuiltInInterpreter {
  public:
   BuiltInDir(FileService& files, const DosNames& names, Diagnostics& diagnostics)
       : files_(files), names_(names), diagnostics_(diagnostics) {}
-  // What doscmd would print goes to the diagnostics; like doscmd's exit
-  // status, the outcome is not looked at by the run.
+  // What doscmd would print goes to the diagnostics, but for a listing file
+  // it could not write: that is said by ListingTrouble, for the line of the
+  // failure that follows. Like doscmd's exit status, the outcome is not
+  // looked at by the run.
   void Run(std::string_view tail) override;
+  std::optional<FailureDetails> ListingTrouble() const override;
   // Whether the last command listed a folder (not one of DIR's messages).
   bool listed() const { return outcome_ == DirOutcome::kListed; }
 
@@ -28,6 +31,7 @@ class BuiltInDir : public BuiltInInterpreter {
   const DosNames& names_;
   Diagnostics& diagnostics_;
   DirOutcome outcome_ = DirOutcome::kBadCommand;
+  std::optional<DosFault> fault_;  // what the host said of the listing file
 };
 
 }  // namespace quorvell

@@ -21,7 +21,7 @@ DirOutput DirText(FileService& files, const DosNames& names, std::string_view do
   if (fault && IsInvalidDrive(*fault)) return {InvalidDriveText()};
   std::string dos_form = names.DosForm(dos_path);
   char drive = dos_form.front();
-  if (fault) return {NotFoundText(drive, dos_form)};
+  if (fault) return {NotFoundText(drive, dos_form), false, *fault};
 
   FolderContents& folder = std::get<FolderContents>(read);
   FolderListing listing;
@@ -36,17 +36,22 @@ DirOutput DirText(FileService& files, const DosNames& names, std::string_view do
 }
 
 DirOutcome RunDirCommand(const std::vector<std::string>& arguments, FileService& files,
-                         const DosNames& names) {
+                         const DosNames& names, std::optional<DosFault>* fault_said) {
   auto request = ParseDirCommand(arguments);
   if (!request) return DirOutcome::kBadCommand;
 
   auto created = files.CreateWhole(request->output);
-  if (auto* fault = std::get_if<DosFault>(&created))
+  if (auto* fault = std::get_if<DosFault>(&created)) {
+    if (fault_said) *fault_said = *fault;
     return IsInvalidDrive(*fault) ? DirOutcome::kInvalidOutputDrive : DirOutcome::kNotCreated;
+  }
   DirOutput output = DirText(files, names, request->path);
-  if (auto fault = std::get<std::unique_ptr<WholeFile>>(created)->WriteAndClose(output.text))
+  if (auto fault = std::get<std::unique_ptr<WholeFile>>(created)->WriteAndClose(output.text)) {
+    if (fault_said) *fault_said = *fault;
     return fault->kind == DosFault::Kind::kIncompleteWrite ? DirOutcome::kDiskFull
                                                            : DirOutcome::kWriteFailed;
+  }
+  if (fault_said && output.folder_fault) *fault_said = output.folder_fault;
   return output.listed ? DirOutcome::kListed : DirOutcome::kNothingListed;
 }
 

@@ -24,6 +24,8 @@ enum class DirOutcome {
 struct DirOutput {
   std::string text;
   bool listed = false;  // a folder's listing, not one of DIR's messages
+  // Why the folder was not listed, when it was found but not read.
+  std::optional<DosFault> folder_fault{};
 };
 
 // What DIR writes for `dos_path` (empty: the current directory), the folder
@@ -32,9 +34,11 @@ DirOutput DirText(FileService& files, const DosNames& names, std::string_view do
 
 // Runs the interpreter's arguments (without the program name). FILE is
 // created (never through a link) before the folder is read, so a FILE inside
-// it is listed too, as under DOS. It is written whole or removed.
+// it is listed too, as under DOS. It is written whole or removed. When FILE
+// cannot be created or written, or the folder not read, what the host said
+// goes to `fault`.
 DirOutcome RunDirCommand(const std::vector<std::string>& arguments, FileService& files,
-                         const DosNames& names);
+                         const DosNames& names, std::optional<DosFault>* fault = nullptr);
 
 // What the interpreter shows on its screen after `outcome`; empty for none.
 std::string_view ScreenMessage(DirOutcome outcome);

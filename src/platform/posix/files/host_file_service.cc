@@ -108,9 +108,15 @@ class HostOutputFile : public OutputFile {
   HostFile file_;
 };
 
+// A FIFO, device or folder in a file's place: access denied, as DOS would
+// have it, but said as it is.
+DosFault NotARegularFile() {
+  return DosFault::Code(kDosAccessDenied).Because("not a regular file");
+}
+
 template <typename T>
 T ValueOrRaise(std::variant<T, DosFault> outcome) {
-  if (auto* fault = std::get_if<DosFault>(&outcome)) Raise(ErrorNumberFor(*fault));
+  if (auto* fault = std::get_if<DosFault>(&outcome)) RaiseDosFault(*fault);
   return std::move(std::get<T>(outcome));
 }
 
@@ -122,14 +128,14 @@ int OpenRegularFile(const HostEntry& entry, int flags) {
   // A device is never opened at all: opening some of them does something.
   if (fstatat(entry.folder.get(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
       !S_ISREG(info.st_mode))
-    RaiseHostFault(EACCES);
+    RaiseDosFault(NotARegularFile());
   int fd = openat(entry.folder.get(), entry.name.c_str(),
                   flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
   // ELOOP here is a link that came in between: path not found.
   if (fd < 0) RaiseHostFault(errno);
   UniqueFd file(fd);
   if (fstat(fd, &info) != 0) RaiseHostFault(errno);
-  if (!S_ISREG(info.st_mode)) RaiseHostFault(EACCES);
+  if (!S_ISREG(info.st_mode)) RaiseDosFault(NotARegularFile());
   int status = fcntl(fd, F_GETFL);
   if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   return file.Release();
@@ -233,7 +239,7 @@ bool HostFileService::Remove(std::string_view dos_name) {
   if (auto* fault = std::get_if<DosFault>(&found)) {
     // Short of memory is said as such, whatever the caller makes of a refusal.
     if (fault->kind == DosFault::Kind::kCode && fault->code == kDosNotEnoughMemory)
-      Raise(ErrorNumberFor(*fault));
+      RaiseDosFault(*fault);
     return fault->kind == DosFault::Kind::kCode && fault->code == kDosFileNotFound;
   }
   const HostEntry& entry = std::get<HostEntry>(found);
@@ -285,6 +291,70 @@ bool HostFileService::IsInFolder(std::string_view dos_name, std::string_view dos
   auto* place = std::get_if<HostFolderPlace>(&folder);
   auto* entry = std::get_if<HostEntry>(&file);
   return place && entry && SameHostFolder(place->fd.get(), entry->folder.get());
+}
+
+namespace {
+
+// Whether this process may write in (create and remove entries of) the
+// folder `folder`.
+std::optional<DosFault> FolderRefuses(int folder) {
+  if (faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) return DosFaultForErrno(errno);
+  return std::nullopt;
+}
+
+std::optional<DosFault> FileRefuses(const HostEntry& entry, int mode) {
+  if (faccessat(entry.folder.get(), entry.name.c_str(), mode, AT_EACCESS) != 0)
+    return DosFaultForErrno(errno);
+  return std::nullopt;
+}
+
+// In a folder with the sticky bit, only the file's owner, the folder's
+// owner and a privileged process may remove the file.
+bool StickyKeeps(int folder, const struct stat& file) {
+  struct stat info;
+  uid_t me = geteuid();
+  return fstat(folder, &info) == 0 && (info.st_mode & S_ISVTX) && me != 0 &&
+         file.st_uid != me && info.st_uid != me;
+}
+
+}  // namespace
+
+std::optional<DosFault> HostFileService::WouldRefuse(std::string_view dos_name,
+                                                     FileChange change) {
+  bool keep_link = change == FileChange::kRemove || change == FileChange::kCreate;
+  auto found = resolver_.File(dos_name, /*for_creation=*/change != FileChange::kStart,
+                              /*follow_last_link=*/!keep_link);
+  if (auto* fault = std::get_if<DosFault>(&found)) {
+    // Nothing there is nothing to remove.
+    bool absent = fault->kind == DosFault::Kind::kCode && fault->code == kDosFileNotFound;
+    if (change == FileChange::kRemove && absent) return std::nullopt;
+    return *fault;
+  }
+  const HostEntry& entry = std::get<HostEntry>(found);
+  struct stat info;
+  bool exists = fstatat(entry.folder.get(), entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  switch (change) {
+    case FileChange::kAppend:
+      if (!exists) return FolderRefuses(entry.folder.get());
+      if (!S_ISREG(info.st_mode)) return NotARegularFile();
+      return FileRefuses(entry, W_OK);
+    case FileChange::kRemove:
+      if (!exists) return std::nullopt;
+      if (S_ISDIR(info.st_mode)) return DosFaultForErrno(EISDIR);
+      if (auto refused = FolderRefuses(entry.folder.get())) return refused;
+      if (StickyKeeps(entry.folder.get(), info))
+        return DosFaultForErrno(EPERM).Because(
+            "another user's file in a folder only its owners may remove from (sticky)");
+      return std::nullopt;
+    case FileChange::kCreate:
+      // Made anew where the old one was removed: the folder decides.
+      return FolderRefuses(entry.folder.get());
+    case FileChange::kStart:
+      if (!exists) return DosFaultForErrno(ENOENT);
+      if (!S_ISREG(info.st_mode)) return DosFaultForErrno(EACCES);
+      return FileRefuses(entry, X_OK);
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvell

@@ -33,6 +33,9 @@ class HostFileService : public FileService {
       std::string_view dos_name) override;
   std::optional<std::vector<std::string>> FolderNames(std::string_view dos_folder) override;
   bool IsInFolder(std::string_view dos_name, std::string_view dos_folder) override;
+  // With faccessat and the effective ids, as the change itself would be
+  // judged; the sticky rule of a folder is applied to a removal by hand.
+  std::optional<DosFault> WouldRefuse(std::string_view dos_name, FileChange change) override;
 
  private:
   HostResolver resolver_;

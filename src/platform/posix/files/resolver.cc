@@ -26,8 +26,8 @@ std::string HostChild(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-DosFault PathNotFound() { return DosFault::Code(kDosPathNotFound); }
-DosFault AccessDenied() { return DosFault::Code(kDosAccessDenied); }
+DosFault PathNotFound(const char* why) { return DosFault::Code(kDosPathNotFound).Because(why); }
+DosFault AccessDenied(const char* why) { return DosFault::Code(kDosAccessDenied).Because(why); }
 
 // A folder on the way that cannot be opened: missing, not a folder, a loop.
 DosFault FolderFault(int error) { return DosFaultForErrno(error, false); }
@@ -103,12 +103,12 @@ std::variant<HostFolderPlace, DosFault> HostResolver::Descend(
     if (auto* fault = std::get_if<DosFault>(&found)) return *fault;
     variants = std::move(std::get<std::vector<std::string>>(found));
   }
-  if (variants.empty()) return PathNotFound();
+  if (variants.empty()) return PathNotFound("no such folder");
 
   std::optional<DosFault> first_fault;
   for (std::size_t i = 0; i < variants.size(); ++i) {
     const std::string variant = variants[i];
-    std::variant<HostFolderPlace, DosFault> outcome = PathNotFound();
+    std::variant<HostFolderPlace, DosFault> outcome = PathNotFound("no such folder");
     auto located = FollowLinks(from.fd.get(), variant, from.confined);
     if (auto* found = std::get_if<Located>(&located)) {
       HostFolderPlace next{
@@ -149,9 +149,9 @@ std::variant<HostResolver::Located, DosFault> HostResolver::FollowLinks(
     struct stat info;
     if (fstat(entry.get(), &info) != 0) return FolderFault(errno);
     if (!S_ISLNK(info.st_mode)) return at;
-    if (hops == kMaxLinkHops) return PathNotFound();
+    if (hops == kMaxLinkHops) return PathNotFound("too many levels of links");
     auto target = ReadLink(entry.get());
-    if (!target) return PathNotFound();
+    if (!target) return PathNotFound("a link that cannot be read");
     auto [target_folder, target_name] = SplitTarget(std::move(*target));
     // The folder part by host rules: the host follows its links and takes
     // ".." as going up.
@@ -160,7 +160,7 @@ std::variant<HostResolver::Located, DosFault> HostResolver::FollowLinks(
     if (confined && !InsideDrives(landing.get())) {
       // A link to a drive's own folder lands in the folder above it.
       UniqueFd root = DriveRootAt(landing.get(), target_name);
-      if (!root.valid()) return AccessDenied();
+      if (!root.valid()) return AccessDenied("a link that leads outside the mapped drives");
       at = Located{std::move(root), "."};
       continue;
     }

@@ -9,6 +9,7 @@
 #include "platform/failure.h"
 #include "platform/interpreter.h"
 #include "platform/output_lines.h"
+#include "platform/posix/files/errno_faults.h"
 #include "platform/posix/files/host_file_service.h"
 #include "platform/posix/process/child_process.h"
 
@@ -50,15 +51,14 @@ void HostCommandInterpreter::Run(std::string_view program, std::string_view tail
     std::string folder = path.substr(0, path.find_last_of('/'));
     struct stat info;
     if (!folder.empty() && (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)))
-      Raise(kPathNotFound);
+      RaiseBecause(kPathNotFound, HostReason(ENOENT, /*missing_file_in_existing_folder=*/false));
   }
-  if (error != 0) Raise(ErrorNumberForSpawnError(error));
-  if (run.killed_at_bound) {
-    diagnostics_.Report("the interpreter " + path + " was still running after " +
-                        std::to_string(bound.count()) +
-                        " seconds (QUORVELL_INTERPRETER_SECONDS) and was killed");
-    Raise(kOtherDeviceFailure);
-  }
+  if (error != 0) RaiseBecause(ErrorNumberForSpawnError(error), HostReason(error));
+  if (run.killed_at_bound)
+    RaiseWith(kOtherDeviceFailure,
+              {.reason = "it was still running after " + std::to_string(bound.count()) +
+                         " seconds (QUORVELL_INTERPRETER_SECONDS) and was killed",
+               .run_wide = true});
 }
 
 std::chrono::seconds HostCommandInterpreter::Bound() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/failure.h"
 #include "support/board.h"
@@ -150,14 +151,23 @@ TEST_F(Interpreter, IsKilledWithEverythingItStartedAfterItsBound) {
   std::string program =
       Script("hang.sh", "sleep 60 & echo $! > \"${0%/*}/SLEEPER\"\nwait\n");
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ErrorOf([&] { Make().Run(program, "/C dir"); }), kOtherDeviceFailure);
+  std::optional<Failure> killed;
+  try {
+    Make().Run(program, "/C dir");
+  } catch (const Failure& failure) {
+    killed = failure;
+  }
+  ASSERT_TRUE(killed);
+  EXPECT_EQ(killed->number(), kOtherDeviceFailure);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   pid_t sleeper = PidIn(c_ + "/tools/SLEEPER");
   ASSERT_GT(sleeper, 0);
   EXPECT_TRUE(DiesSoon(sleeper));
-  ASSERT_EQ(diagnostics_.lines.size(), 1u);
-  EXPECT_NE(diagnostics_.lines[0].find("after 1 seconds"), std::string::npos)
-      << diagnostics_.lines[0];
+  // Said once, on the failure's line: no area can go on without it.
+  EXPECT_TRUE(diagnostics_.lines.empty());
+  EXPECT_EQ(killed->reason(),
+            "it was still running after 1 seconds (QUORVELL_INTERPRETER_SECONDS) and was killed");
+  EXPECT_TRUE(killed->run_wide());
 }
 
 TEST_F(Interpreter, WhatItLeavesRunningIsKilledWhenItEnds) {
