@@ -50,6 +50,25 @@ TEST(AreaErrorsSetting, OnlyAnAreasOwnFailuresArePassedOver) {
   EXPECT_FALSE(PassesOverArea(run.state, memory));
 }
 
+TEST(AreaErrorsSetting, TheTerminalFailingIsNoAreasOwn) {
+  FakeRun run;
+  run.display.on_refresh = [](const Screen&) { throw Failure(kDeviceIoError, 0); };
+  try {
+    run.screen.ShowText("x");
+    FAIL() << "the display did not fail";
+  } catch (const Failure& failure) {
+    EXPECT_FALSE(IsAreasOwn(failure));
+  }
+  run.display.on_refresh = nullptr;
+  try {
+    run.screen.ReadOperatorLine();  // no key to be had
+    FAIL() << "the keyboard did not fail";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), kDeviceIoError);
+    EXPECT_FALSE(IsAreasOwn(failure));
+  }
+}
+
 TEST(AreaErrorsSetting, TheClosingLineNamesTheFailedAreas) {
   EXPECT_EQ(FailedAreasLine({7}),
             "area 7 failed, and the sweep went on past it (QUORVELL_AREA_ERRORS=continue)");

@@ -25,7 +25,7 @@ std::optional<std::string> InterpreterOf(const Environment& environment) {
   try {
     return ComspecProgram(environment);
   } catch (Failure& failure) {
-    failure.set_subject("COMSPEC").set_reason("set, but empty").set_todo(kSetComspec);
+    failure.set_subject("COMSPEC").set_reason("it is set but empty").set_todo(kSetComspec);
     failure.mark_run_wide();
     throw;
   }

@@ -109,7 +109,7 @@ class SpawnWords {
   SpawnWords(const std::string& program, const std::vector<std::string>& arguments,
              const RunOptions& options) {
     std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
+    for (char** e = environ; *e && !options.empty_environment; ++e) {
       std::string entry = *e;
       auto eq = entry.find('=');
       if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
@@ -175,7 +175,8 @@ RunResult Run(const std::string& program, const std::vector<std::string>& argume
   if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
   RunResult result;
-  pid_t child = Spawn(program, arguments, options, out_pipe[1], err_pipe[1]);
+  pid_t child =
+      Spawn(program, arguments, options, options.discard_output ? -1 : out_pipe[1], err_pipe[1]);
   close(out_pipe[1]);
   close(err_pipe[1]);
   if (child < 0) {

@@ -62,9 +62,14 @@ struct RunResult {
 
 struct RunOptions {
   std::string working_directory;
-  // Added to (or replacing in) the test's own environment.
+  // Added to (or replacing in) the test's own environment, or to an empty
+  // one with `empty_environment` (as `env -i`, or cron, starts a program).
   std::map<std::string, std::string> environment;
   std::vector<std::string> unset;
+  bool empty_environment = false;
+  // Standard output to /dev/null instead of being kept, as a crontab line
+  // with ">/dev/null" has it.
+  bool discard_output = false;
   int timeout_seconds = 60;
   // Without a controlling terminal (setsid), as a scheduled run would be.
   bool detach_from_terminal = true;

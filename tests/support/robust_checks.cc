@@ -27,7 +27,7 @@ RunResult RunFaultBuild(const Board& board, const std::vector<std::string>& argu
 std::string CopyBinariesInto(const Board& board) {
   std::string bin = board.root() + "/bin";
   MakeFolders(bin);
-  for (const char* name : {"quorv200", "doscmd"}) {
+  for (const char* name : {"quorv200", "doscmd", "quorvell-check"}) {
     std::filesystem::copy_file(InstalledBinary(name), bin + "/" + name);
     chmod((bin + "/" + name).c_str(), 0755);
   }

@@ -64,8 +64,9 @@ bool RunningAsRoot();
 // The user that runs the program where permissions matter (nobody).
 inline constexpr uid_t kNobody = 65534;
 
-// quorv200 and doscmd copied into <board>/bin, mode 0755, so that another
-// user reaches them wherever this build lies; that folder's path.
+// quorv200, doscmd and quorvell-check copied into <board>/bin, mode 0755, so
+// that another user reaches them wherever this build lies; that folder's
+// path.
 std::string CopyBinariesInto(const Board& board);
 
 // The words of setpriv that run `command` as kNobody, in no groups.
