@@ -207,5 +207,17 @@ TEST(AreaErrors, TheCheckSaysWhetherTheRunStopsOrGoesOn) {
   }
 }
 
+TEST(AreaErrors, TheCheckSaysAValueItDoesNotTakeAndChecksAsStop) {
+  FourAreas t;
+  RunResult check = t.board.RunCheck(t.Cron("skip"));
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.errors,
+            "quorvell-check: QUORVELL_AREA_ERRORS=skip is not a known setting (only stop and "
+            "continue are); stop holds\n");
+  EXPECT_NE(check.output.find("a /B run stops here with \"Can't find C:\\ZERO\\FILES.BBS\""),
+            std::string::npos)
+      << check.output;
+}
+
 }  // namespace
 }  // namespace quorvell::testing

@@ -127,6 +127,48 @@ TEST_F(SweepTest, AfterTheOpenTheGeneralTrapIsBackInCharge) {
   EXPECT_EQ(run.Row(4), "Error Number 5 has occurred during the CREATE FILEDIR$ routine!");
 }
 
+TEST_F(SweepTest, WithContinueAnAreasOwnFailuresArePassedOverAndCounted) {
+  ListAreasAsEmpty();
+  run.environment.Set("QUORVELL_AREA_ERRORS", "continue");
+  run.files.open_errors["SYSTEM5.BBS"] = kPathFileAccessError;  // under the area-file trap
+  run.files.files["SYSTEM6.BBS"] = "too short for a path";      // under the general trap
+  run.files.files["SYSTEM7.BBS"] = ConfigRecord("C:\\AREA");
+  run.files.files["C:\\AREA\\FILES.BBS"] = "";
+
+  EXPECT_EQ(run.Run("/B"), 1);
+  EXPECT_EQ(run.Row(4), "File Areas Searched:   3");
+  EXPECT_EQ(run.Row(5), "# of New Files Found:  0");
+  EXPECT_EQ(run.interpreter.runs.size(), 1u) << "area 7 was listed";
+  EXPECT_EQ(run.files.opened_for_reading.size(), 100u + 2u) << "every area was tried";
+  ASSERT_EQ(run.diagnostics.lines.size(), 3u);
+  EXPECT_EQ(run.diagnostics.lines[0], "area 5: SYSTEM5.BBS: error 75 during the HANDLER routine");
+  EXPECT_TRUE(run.diagnostics.lines[1].starts_with(
+      "area 6: SYSTEM6.BBS: error 5 during the CREATE FILEDIR$ routine: the record is 20 bytes "
+      "long"))
+      << run.diagnostics.lines[1];
+  EXPECT_EQ(run.diagnostics.lines[2],
+            "areas 5 and 6 failed, and the sweep went on past them (QUORVELL_AREA_ERRORS=continue)");
+  for (const std::string& event : run.log.events)
+    EXPECT_EQ(event.find("system5.bbs missing"), std::string::npos) << "area 5 was not missing";
+}
+
+TEST_F(SweepTest, WithContinueAFailureOfTheTerminalStillEndsTheRun) {
+  run.environment.Set("QUORVELL_AREA_ERRORS", "continue");
+  run.files.files["SYSTEM2.BBS"] = ConfigRecord("C:\\AREA");
+  run.files.files["C:\\AREA\\FILES.BBS"] = "";
+  run.interpreter.on_run = [this](std::string_view) {
+    run.files.files["~~~~~~~~.~~~"] =
+        "\r\n Volume in drive C has no label\r\n Directory of  C:\\AREA\r\n\r\n"
+        "NEW      ZIP       200   1-05-94   3:04p\r\n"
+        "        1 File(s)     123456 bytes free\r\n";
+  };
+  // Manual mode with no key to read.
+  EXPECT_EQ(run.Run("/M"), 1);
+  EXPECT_EQ(run.Row(4), "Error Number 57 has occurred during the OPEN FILES.BBS #2 routine!");
+  EXPECT_EQ(run.files.opened_for_reading.size(), 3u + 2u) << "no area after it is visited";
+  EXPECT_TRUE(run.state.failed_areas.empty());
+}
+
 TEST_F(SweepTest, AMissingArea99LeavesTheAreaFileTrapArmedThroughTheSummary) {
   FailTheSummary(kDeviceIoError);
   EXPECT_EQ(run.Run("/B"), 1);
