@@ -170,10 +170,10 @@ std::vector<Stop> RootStops(const std::string& root) {
        },
        ErrorNumberScreen(75, "CREATE NEWFILE.~~~"),
        "area 0: ~~~~~~~~.~~~: error 75 during the CREATE NEWFILE.~~~ routine: a folder in its "
-       "place: remove it, or let the user the run runs as write the system folder",
+       "place: remove it, or give the run's user write access to the system folder",
        StopFinding("Error Number 75 has occurred during the CREATE NEWFILE.~~~ routine!",
-                   "a folder in its place: remove it, or let the user the run runs as write the "
-                   "system folder")},
+                   "a folder in its place: remove it, or give the run's user write access to "
+                   "the system folder")},
   };
 }
 
@@ -236,9 +236,9 @@ TEST(FailureLines, EachStopGivesOneLineTheSameInTheLogAndTheCheckPredictsIt) {
     stop.make(board);
     const std::string log = board.root() + "/quorvell.log";
     ExpectStop(stop, board, log, [&](const std::string& program, const RunOptions& options) {
-      return testing::Run(InstalledBinary(program), program == "quorv200" ? std::vector<std::string>{"/B"}
-                                                                 : std::vector<std::string>{},
-                 options);
+      std::vector<std::string> arguments;
+      if (program == "quorv200") arguments.push_back("/B");
+      return testing::Run(InstalledBinary(program), arguments, options);
     });
   }
 }
@@ -290,28 +290,28 @@ TEST(FailureLines, StopsOfAnUnprivilegedUserAndTheCheckRunAsThatUser) {
       {{"FILES.BBS not writable by the run's user", nullptr,
         ErrorNumberScreen(75, "OPEN FILES.BBS #2"),
         "area 0: C:\\UP\\FILES.BBS: error 75 during the OPEN FILES.BBS #2 routine: permission "
-        "denied: let the user the run runs as write it",
+        "denied: give the run's user write access to it",
         StopFinding("Error Number 75 has occurred during the OPEN FILES.BBS #2 routine!",
-                    "permission denied: let the user the run runs as write it")},
+                    "permission denied: give the run's user write access to it")},
        [](BoardForNobody& b) {
          ASSERT_EQ(chown(b.files_bbs().c_str(), 0, 0), 0);
          chmod(b.files_bbs().c_str(), 0444);
        }},
       {{"a system folder the run's user cannot write", nullptr, CantFindScreen("~~~~~~~~.~~~"),
         "area 0: ~~~~~~~~.~~~: error 53 during the OPEN NEWFILE.~~~ routine: File creation error "
-        "(permission denied): let the user the run runs as write the system folder",
+        "(permission denied): give the run's user write access to the system folder",
         StopFinding("Can't find ~~~~~~~~.~~~",
-                    "File creation error (permission denied): let the user the run runs as "
-                    "write the system folder")},
+                    "File creation error (permission denied): give the run's user write "
+                    "access to the system folder")},
        [](BoardForNobody& b) { chmod(b.board.system_dir().c_str(), 0755); }},
       {{"another user's listing file in a sticky system folder", nullptr,
         ErrorNumberScreen(75, "CREATE NEWFILE.~~~"),
         "area 0: ~~~~~~~~.~~~: error 75 during the CREATE NEWFILE.~~~ routine: another user's "
-        "file in a folder only its owners may remove from (sticky): remove it, or let the user "
-        "the run runs as write the system folder",
+        "file in a folder only its owners may remove from (sticky): remove it, or give the "
+        "run's user write access to the system folder",
         StopFinding("Error Number 75 has occurred during the CREATE NEWFILE.~~~ routine!",
                     "another user's file in a folder only its owners may remove from (sticky): "
-                    "remove it, or let the user the run runs as write the system folder")},
+                    "remove it, or give the run's user write access to the system folder")},
        [](BoardForNobody& b) {
          WriteFile(b.board.system_dir() + "/~~~~~~~~.~~~", "left by a run as root\r\n");
          chmod(b.board.system_dir().c_str(), 01777);

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         HandlerFault{"torn write, then the general handler's screen fails",
                      "append-write:2:partial,display:handler", 57, false,
                      "quorv200: area 1: C:\\\\AREA\\\\FILES\\.BBS: error 61 during the PRINT "
-                     "DESCRIPT \\(BATCH\\) routine: the write did not complete \\(a full disk, or a "
-                     "limit on the file's size\\)\n"
+                     "DESCRIPT \\(BATCH\\) routine: the write did not complete \\(a full "
+                     "disk, or a limit on the file's size\\)\n"
                      "quorv200: area 1: error 57 at pgm-ctr: \\d+, while an error was being "
                      "handled in the PRINT DESCRIPT \\(BATCH\\) routine\n"},
         HandlerFault{"missing FILES.BBS, then the Can't find screen fails", "display:handler", 57,

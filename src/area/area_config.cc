@@ -83,7 +83,8 @@ Text ReadAreaPath(Channels& channels, int channel) {
     if (failure.number() != kIllegalFunctionCall && failure.number() != kInputPastEnd) throw;
     // The error screen names only the stage; the sysop's line says which
     // byte of the record stops it.
-    FailureDetails fault = RecordFault(line, channels.LastStop(channel), channels.NextByte(channel));
+    FailureDetails fault =
+        RecordFault(line, channels.LastStop(channel), channels.NextByte(channel));
     failure.set_reason(fault.reason).set_todo(fault.todo);
     throw;
   }

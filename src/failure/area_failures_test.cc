@@ -73,7 +73,8 @@ TEST(AreaErrorsSetting, TheClosingLineNamesTheFailedAreas) {
   EXPECT_EQ(FailedAreasLine({7}),
             "area 7 failed, and the sweep went on past it (QUORVELL_AREA_ERRORS=continue)");
   EXPECT_EQ(FailedAreasLine({0, 2}),
-            "areas 0 and 2 failed, and the sweep went on past them (QUORVELL_AREA_ERRORS=continue)");
+            "areas 0 and 2 failed, and the sweep went on past them "
+            "(QUORVELL_AREA_ERRORS=continue)");
   EXPECT_EQ(FailedAreasLine({0, 2, 99}),
             "areas 0, 2 and 99 failed, and the sweep went on past them "
             "(QUORVELL_AREA_ERRORS=continue)");

@@ -65,9 +65,9 @@ std::string StageTodo(int error, std::string_view routine, std::string_view reas
       if (listing) return "correct the area's path in its record, or create its folder";
       break;
     case kPathFileAccessError:
-      if (reason == "permission denied" && listing) return "let the user the run runs as read it";
+      if (reason == "permission denied" && listing) return "give the run's user read access to it";
       if (reason == "permission denied" && appending)
-        return "let the user the run runs as write it";
+        return "give the run's user write access to it";
       break;
     case kPermissionDenied:
       if (appending) return "let the run write there (a service's ReadWritePaths=)";

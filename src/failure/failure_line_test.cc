@@ -30,7 +30,7 @@ TEST(FailureLine, NamesTheAreaTheFileTheErrorTheReasonAndWhatToDo) {
        "create it, empty, to start the area's listing"},
       {stage::kOpenFilesBbsForAppending, Failure(kPathFileAccessError, 0, "permission denied"),
        "area 3: C:\\FILES\\FILES.BBS: error 75 during the OPEN FILES.BBS #2 routine: permission "
-       "denied: let the user the run runs as write it"},
+       "denied: give the run's user write access to it"},
       {stage::kPrintBatch, Failure(kDiskFull, 0, "no space left on the disk"),
        "area 3: C:\\FILES\\FILES.BBS: error 61 during the PRINT DESCRIPT (BATCH) routine: no "
        "space left on the disk: make room on its disk"},

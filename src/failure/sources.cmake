@@ -1,4 +1,5 @@
-# Error numbers, handlers and the end of a run.
+# The handlers, the sysop's line of a failure, the areas passed over, and
+# the end of a run.
 quorvell_sources(
   area_failures.cc
   end_run.cc

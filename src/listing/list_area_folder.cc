@@ -70,7 +70,7 @@ void ListAreaFolder(CommandInterpreter& interpreter, BuiltInInterpreter& built_i
     RaiseWith(kPathFileAccessError,
               {.reason = refusal && refusal->reason ? refusal->reason : "it cannot be removed",
                .subject = kDirListingFile,
-               .todo = "remove it, or let the user the run runs as write the system folder",
+               .todo = "remove it, or give the run's user write access to the system folder",
                .run_wide = true});
   }
   Text tail = "/C dir " + Text(area_path) + " > " + kDirListingFile;

@@ -13,7 +13,8 @@ namespace quorvell {
 class OutOfMemoryFailure : public std::bad_alloc, public Failure {
  public:
   explicit OutOfMemoryFailure(unsigned site)
-      : Failure(kOutOfMemory, site, FailureDetails{.reason = "not enough memory", .run_wide = true}) {}
+      : Failure(kOutOfMemory, site,
+                FailureDetails{.reason = "not enough memory", .run_wide = true}) {}
   const char* what() const noexcept override { return "QUORVELL out of memory"; }
 };
 

@@ -147,7 +147,8 @@ TEST_F(SweepTest, WithContinueAnAreasOwnFailuresArePassedOverAndCounted) {
       "long"))
       << run.diagnostics.lines[1];
   EXPECT_EQ(run.diagnostics.lines[2],
-            "areas 5 and 6 failed, and the sweep went on past them (QUORVELL_AREA_ERRORS=continue)");
+            "areas 5 and 6 failed, and the sweep went on past them "
+            "(QUORVELL_AREA_ERRORS=continue)");
   for (const std::string& event : run.log.events)
     EXPECT_EQ(event.find("system5.bbs missing"), std::string::npos) << "area 5 was not missing";
 }

@@ -28,7 +28,7 @@ std::optional<FailureDetails> BuiltInDir::ListingTrouble() const {
   trouble.reason = std::string(ScreenMessage(outcome_));
   if (fault_ && fault_->reason) trouble.reason += " (" + std::string(fault_->reason) + ")";
   if (outcome_ == DirOutcome::kNotCreated)
-    trouble.todo = "let the user the run runs as write the system folder";
+    trouble.todo = "give the run's user write access to the system folder";
   else if (outcome_ == DirOutcome::kDiskFull)
     trouble.todo = "make room on the system folder's disk";
   // The system folder, where every area's listing goes.
