@@ -197,30 +197,47 @@ TEST(ListingErrorsEndToEnd, AnInterpreterGoneMissingLaterNamesTheLastFileOpened)
 
 TEST(ListingErrorsEndToEnd, AListingOfAnotherLayoutEndsTheRunAtTheStageOfTheMoment) {
   const std::string kEntry = "NEW      ZIP         1   1-05-94   3:04p\r\n";
+  // The interpreter's listing: the run cannot tell why it is cut short.
+  const std::string kCutShort =
+      "quorv200: area 0: ~~~~~~~~.~~~: error 62 during the OPEN NEWFILE.~~~ routine: the DIR "
+      "listing is not whole (a folder that could not be read, a full disk, or an interpreter "
+      "that died)\n";
   struct Case {
     const char* what;
     std::optional<std::string> listing;  // nullopt: the script writes none
     std::string screen;
     std::string files_bbs;
+    std::string errors = {};
   } cases[] = {
       {"an extra header line puts an empty line fifth",
        "\r\n Volume in drive C is BOARD\r\n Volume Serial Number is 1234-ABCD\r\n"
        " Directory of  C:\\FILES\r\n\r\n" + kEntry + "        1 File(s)      1000 bytes free\r\n",
-       ErrorNumberScreen(5, "OPEN FILES.BBS #2"), ""},
+       ErrorNumberScreen(5, "OPEN FILES.BBS #2"), "",
+       "quorv200: area 0: ~~~~~~~~.~~~: error 5 during the OPEN FILES.BBS #2 routine: its line 5 "
+       "holds no blank, as no DIR entry line does (a listing of another layout?)\n"},
       {"an empty line after an appended entry",
        kHeader + kEntry + "\r\n        1 File(s)      1000 bytes free\r\n",
-       ErrorNumberScreen(5, "PRINT DESCRIPT (BATCH)"), kNewZipLine},
+       ErrorNumberScreen(5, "PRINT DESCRIPT (BATCH)"), kNewZipLine,
+       "quorv200: area 0: ~~~~~~~~.~~~: error 5 during the PRINT DESCRIPT (BATCH) routine: its "
+       "line 6 holds no blank, as no DIR entry line does (a listing of another layout?)\n"},
       {"an entry line without a blank", kHeader + std::string("NEW.ZIP\r\n") + kSummary,
-       ErrorNumberScreen(5, "OPEN FILES.BBS #2"), ""},
+       ErrorNumberScreen(5, "OPEN FILES.BBS #2"), "",
+       "quorv200: area 0: ~~~~~~~~.~~~: error 5 during the OPEN FILES.BBS #2 routine: its line 5 "
+       "holds no blank, as no DIR entry line does (a listing of another layout?)\n"},
       {"a header cut short", std::string("\r\n Volume in drive C has no label\r\n"),
-       ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
-      {"an empty listing", std::string(), ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
-      {"no listing at all", std::nullopt, CantFindScreen(kListingFile), ""},
+       ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), "", kCutShort},
+      {"an empty listing", std::string(), ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), "",
+       kCutShort},
+      {"no listing at all", std::nullopt, CantFindScreen(kListingFile), "",
+       "quorv200: area 0: ~~~~~~~~.~~~: error 53 during the OPEN NEWFILE.~~~ routine: no such "
+       "file\n"},
       // Only a whole listing, its summary last, is used.
-      {"the header only", std::string(kHeader), ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
-      {"no summary line", kHeader + kEntry, ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
+      {"the header only", std::string(kHeader), ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), "",
+       kCutShort},
+      {"no summary line", kHeader + kEntry, ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), "",
+       kCutShort},
       {"File not found", kHeader + std::string("File not found\r\n"),
-       ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), ""},
+       ErrorNumberScreen(62, "OPEN NEWFILE.~~~"), "", kCutShort},
       {"the header and the summary", kHeader + std::string(kSummary), SummaryScreen(1, 0), ""},
       {"an entry and the summary", kHeader + kEntry + kSummary, SummaryScreen(1, 1),
        kNewZipLine},
@@ -238,6 +255,7 @@ TEST(ListingErrorsEndToEnd, AListingOfAnotherLayoutEndsTheRunAtTheStageOfTheMome
         << c.what;
     EXPECT_EQ(run.output, c.screen) << c.what;
     EXPECT_EQ(FilesBbs(board), c.files_bbs) << c.what;
+    EXPECT_EQ(run.errors, c.errors) << c.what;
   }
 }
 

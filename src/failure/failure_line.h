@@ -29,7 +29,8 @@ FailureAccount AccountOf(const RunState& run, const Failure& failure);
 std::string FailureLine(const RunState& run, const Failure& failure);
 
 // The same for an error raised while an error was being handled: "area 3:
-// error 57 at pgm-ctr: 4242, in the handler of the HANDLER routine: ...".
+// error 57 at pgm-ctr: 4242, while an error was being handled in the HANDLER
+// routine".
 std::string UntrappedFailureLine(const RunState& run, const Failure& failure);
 
 // Writes the line on standard error and in the run log ("error: " and the

@@ -78,9 +78,19 @@ void MaintainArea(RunState& run) {
   run.opened_file_name = FilesBbsName(run.area_path);
   channels.OpenForAppending(kFilesBbsChannel, run.opened_file_name);
 
-  while (!channels.AtEnd(kDirListingChannel)) {
+  for (long line = kDirListingHeaderLines + 1; !channels.AtEnd(kDirListingChannel); ++line) {
     Text dir_line = channels.ReadTextLine(kDirListingChannel);
-    std::optional<Text> name_key = NameKeyOfDirLine(dir_line);
+    std::optional<Text> name_key;
+    try {
+      name_key = NameKeyOfDirLine(dir_line);
+    } catch (Failure& failure) {
+      // The stage names FILES.BBS; the listing is what is at fault.
+      failure.set_subject(kDirListingFile)
+          .set_reason("its line " + std::to_string(line) +
+                      " holds no blank, as no DIR entry line does (a listing of another "
+                      "layout?)");
+      throw;
+    }
     if (name_key && IsNewFile(run.listing_keys, *name_key)) AddEntry(run, *name_key);
   }
 

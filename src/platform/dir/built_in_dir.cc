@@ -12,6 +12,7 @@ bool LeavesNoListing(DirOutcome outcome) {
 }  // namespace
 
 void BuiltInDir::Run(std::string_view tail) {
+  ran_ = true;
   fault_.reset();
   outcome_ = RunDirCommand(TailWords(tail), files_, names_, &fault_);
   std::string_view message = ScreenMessage(outcome_);
@@ -19,6 +20,7 @@ void BuiltInDir::Run(std::string_view tail) {
 }
 
 std::optional<FailureDetails> BuiltInDir::ListingTrouble() const {
+  if (!ran_) return std::nullopt;
   // A folder found but not read: its listing says "File not found".
   if (outcome_ == DirOutcome::kNothingListed && fault_ && fault_->reason)
     return FailureDetails{.reason = "its folder could not be read (" + std::string(fault_->reason) +

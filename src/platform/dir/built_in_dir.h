@@ -30,6 +30,7 @@ class BuiltInDir : public BuiltInInterpreter {
   FileService& files_;
   const DosNames& names_;
   Diagnostics& diagnostics_;
+  bool ran_ = false;  // never, when COMSPEC names the interpreter
   DirOutcome outcome_ = DirOutcome::kBadCommand;
   std::optional<DosFault> fault_;  // what the host said of the listing file
 };

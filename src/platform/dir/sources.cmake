@@ -5,6 +5,7 @@ quorvell_sources(
   dir_command.cc
   dir_listing.cc
 TESTS
+  built_in_dir_test.cc
   command_line_test.cc
   dir_listing_test.cc
 )
