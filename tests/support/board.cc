@@ -86,6 +86,12 @@ std::string InstalledBinary(const std::string& name) {
   return std::string(prefix) + "/bin/" + name;
 }
 
+std::string BuildBinary(const std::string& name) {
+  const char* dir = std::getenv("QUORVELL_BUILD_DIR");
+  if (!dir) throw std::runtime_error("QUORVELL_BUILD_DIR is not set (run through ctest)");
+  return std::string(dir) + "/" + name;
+}
+
 std::string SourceDir() {
   const char* dir = std::getenv("QUORVELL_SOURCE_DIR");
   return dir ? dir : ".";

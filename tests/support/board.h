@@ -47,6 +47,9 @@ void MakeFolders(const std::string& path);
 
 // $QUORVELL_TEST_PREFIX/bin/<name>: the installed binaries under test.
 std::string InstalledBinary(const std::string& name);
+// $QUORVELL_BUILD_DIR/<name>: a program of this build that is never
+// installed (the fault build, the stand-in interpreters).
+std::string BuildBinary(const std::string& name);
 // $QUORVELL_SOURCE_DIR.
 std::string SourceDir();
 // The program's path on $PATH, empty when it is not there.

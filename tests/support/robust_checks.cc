@@ -12,11 +12,7 @@
 
 namespace quorvell::testing {
 
-std::string FaultBuildBinary() {
-  const char* dir = std::getenv("QUORVELL_BUILD_DIR");
-  if (!dir) throw std::runtime_error("QUORVELL_BUILD_DIR is not set (run through ctest)");
-  return std::string(dir) + "/quorv200_faults";
-}
+std::string FaultBuildBinary() { return BuildBinary("quorv200_faults"); }
 
 RunResult RunFaultBuild(const Board& board, const std::vector<std::string>& arguments,
                         const std::string& plan, RunOptions options) {

@@ -152,22 +152,26 @@ ChildRun RunChildProcess(const std::string& path, const std::vector<std::string>
 
   fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
   Child child(pid, pipe_fds[0]);
-  milliseconds left = bound;
+  // Time is read from the clock against a deadline, never summed from rounds
+  // cut to whole milliseconds: a program that prints more often than once a
+  // millisecond makes rounds that would each count as nothing.
+  Clock::time_point deadline = Clock::now() + bound;
   ChildRun run;
   for (;;) {
     Clock::time_point start = Clock::now();
     child.Drain(output);
     if (child.Exited()) break;
-    if (left <= milliseconds::zero()) {
+    Clock::time_point now = Clock::now();
+    if (now >= deadline) {
       run.killed_at_bound = true;
       break;
     }
-    milliseconds longest = std::min(left, kLongestPoll);
+    milliseconds longest = std::min(std::chrono::ceil<milliseconds>(deadline - now), kLongestPoll);
     child.Poll(longest, wake);
     // A round longer than it can take means this process was stopped; the
     // time stopped does not count.
-    left -= std::min(longest + kRoundSlack,
-                     std::chrono::duration_cast<milliseconds>(Clock::now() - start));
+    Clock::duration took = Clock::now() - start;
+    if (took > longest + kRoundSlack) deadline += took - (longest + kRoundSlack);
   }
   child.End();
   // What it printed last, and what the rest of its group printed before it

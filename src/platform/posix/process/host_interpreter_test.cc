@@ -170,6 +170,38 @@ TEST_F(Interpreter, IsKilledWithEverythingItStartedAfterItsBound) {
   EXPECT_TRUE(killed->run_wide());
 }
 
+// Counts the lines, keeping none: a flood would fill the memory.
+class CountedDiagnostics : public Diagnostics {
+ public:
+  void Report(std::string_view) override { ++lines; }
+  long lines = 0;
+};
+
+TEST_F(Interpreter, ItsBoundHoldsHoweverOftenItPrints) {
+  // Rounds of the wait shorter than a millisecond once counted as nothing.
+  FixedEnvironment environment(std::map<std::string, std::string>{{"QUORVELL_INTERPRETER_SECONDS", "1"}});
+  struct Case {
+    const char* name;
+    const char* pause_us;
+  } cases[] = {{"a line every 0.1 ms", "100"}, {"lines without pause", "0"}};
+  for (const Case& c : cases) {
+    CountedDiagnostics counted;
+    HostCommandInterpreter interpreter(names_, environment, counted);
+    auto start = std::chrono::steady_clock::now();
+    // It would print for 20 seconds if left alone.
+    EXPECT_EQ(ErrorOf([&] {
+                interpreter.Run(testing::BuildBinary("quorvell_paced_lines"),
+                                std::string(c.pause_us) + " 20");
+              }),
+              kOtherDeviceFailure)
+        << c.name;
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(1000)) << c.name;
+    EXPECT_LT(took, std::chrono::seconds(5)) << c.name;
+    EXPECT_GT(counted.lines, 1000) << c.name;
+  }
+}
+
 TEST_F(Interpreter, WhatItLeavesRunningIsKilledWhenItEnds) {
   // The leftover holds the output pipe open: the wait must not hang on it.
   std::string program =
