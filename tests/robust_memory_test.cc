@@ -2,11 +2,13 @@
 // and an allocation that fails ends the run on an error screen, never in an
 // abort.
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -111,6 +113,72 @@ TEST(MemoryOnABoard, AFolderOfAHundredThousandFilesStaysBounded) {
         << run.output << run.errors;
     EXPECT_LT(PeakKilobytes(report), kMaxResidentKilobytes);
   }
+}
+
+// What the interpreter prints is held back while the screen is drawn on the
+// terminal that standard error reaches too, and written after the final
+// screen: 300 MB of it, on a pseudo-terminal.
+TEST(MemoryOnABoard, InterpreterOutputHeldBackOnATerminalStaysBounded) {
+  SKIP_IN_THE_SANITIZER_BUILD();
+  if (access("/usr/bin/time", X_OK) != 0)
+    GTEST_SKIP() << "/usr/bin/time (Debian package time) is not installed";
+  Board board;
+  board.PutFile("AREA/NEW.ZIP");
+  WriteFile(board.Folder("AREA") + "/FILES.BBS", "");
+  board.SetAreaPath(0, "C:\\AREA");
+  std::string interpreter = board.root() + "/talkative.sh";
+  WriteFile(interpreter, "#!/bin/sh\n"
+                         "echo 'first line of the interpreter'\n"
+                         "yes \"$(printf '%0999d' 0)\" | head -c 300000000\n"
+                         "echo 'last line of the interpreter'\n"
+                         "exec '" + InstalledBinary("doscmd") + "' \"$@\"\n");
+  chmod(interpreter.c_str(), 0755);
+  std::string report = board.root() + "/time.txt";
+
+  int terminal;
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(board.system_dir().c_str()) != 0) _exit(126);
+    int null = open("/dev/null", O_RDONLY);
+    dup2(null, STDIN_FILENO);
+    setenv("QUORVELL_DRIVE_C", board.drive_c().c_str(), 1);
+    setenv("COMSPEC", interpreter.c_str(), 1);
+    setenv("TERM", "dumb", 1);
+    unsetenv("QUORVELL_LOG");
+    std::string program = InstalledBinary("quorv200");
+    execl("/usr/bin/time", "time", "-v", "-o", report.c_str(), program.c_str(), "/B",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Drained as it comes; only the last of it is kept.
+  std::string tail;
+  long long total = 0;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // EIO once the run and its interpreter are gone
+    total += got;
+    tail.append(buffer, static_cast<std::size_t>(got));
+    if (tail.size() > (1 << 21)) tail.erase(0, tail.size() - (1 << 20));
+  }
+  close(terminal);
+  int status;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  EXPECT_NE(tail.find("# of New Files Found:  1"), std::string::npos) << tail.substr(0, 2000);
+  static const std::regex left_out(
+      "quorv200: (\\d+) lines left out here: of the lines held back while the screen was "
+      "drawn, only the first 200 and the last 200 are written");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(tail, match, left_out)) << tail.substr(0, 2000);
+  EXPECT_GT(std::stol(match[1]), 290000);
+  EXPECT_NE(tail.find("quorv200: first line of the interpreter\r\n"), std::string::npos);
+  EXPECT_NE(tail.find("quorv200: last line of the interpreter\r\n"), std::string::npos);
+  EXPECT_LT(total, 10'000'000) << "only the kept lines reach the terminal";
+  EXPECT_LT(PeakKilobytes(report), kMaxResidentKilobytes);
 }
 
 // Limits from too little to start at all up to plenty: wherever an

@@ -8,6 +8,7 @@ quorvell_sources(
   write_all.cc
 TESTS
   host_board_lock_test.cc
+  host_diagnostics_test.cc
   host_run_log_test.cc
   write_all_test.cc
 )
