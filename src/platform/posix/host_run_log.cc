@@ -1,6 +1,7 @@
 #include "platform/posix/host_run_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,29 @@
 #include "platform/one_line_text.h"
 
 namespace quorvell {
+
+namespace {
+
+// Whether the log `fd` (opened for writing only) ends in a line left
+// unended, as a write cut short by a full disk leaves it. Read through a
+// descriptor of its own, taken only when it is the same file.
+bool EndsMidLine(int fd, const std::string& path) {
+  struct stat written;
+  if (fstat(fd, &written) != 0 || !S_ISREG(written.st_mode) || written.st_size == 0)
+    return false;
+  int reader = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (reader < 0) return false;
+  struct stat read;
+  char last = '\n';
+  if (fstat(reader, &read) == 0 && read.st_dev == written.st_dev &&
+      read.st_ino == written.st_ino && read.st_size > 0) {
+    if (pread(reader, &last, 1, read.st_size - 1) != 1) last = '\n';
+  }
+  close(reader);
+  return last != '\n';
+}
+
+}  // namespace
 
 std::string LocalTimestamp() {
   std::time_t now = std::time(nullptr);
@@ -36,8 +60,9 @@ std::unique_ptr<HostRunLog> HostRunLog::Open(const std::string& path, std::strin
     why = std::strerror(errno);
     return nullptr;
   }
-  return std::unique_ptr<HostRunLog>(
-      new HostRunLog(fd, path, std::move(program_name), trouble));
+  std::unique_ptr<HostRunLog> log(new HostRunLog(fd, path, std::move(program_name), trouble));
+  log->starts_a_line_ = !EndsMidLine(fd, path);
+  return log;
 }
 
 HostRunLog::HostRunLog(int fd, std::string path, std::string program_name, Diagnostics& trouble)
@@ -52,7 +77,10 @@ HostRunLog::~HostRunLog() {
 
 void HostRunLog::Record(std::string_view event) {
   if (fd_ < 0) return;
-  std::string line = LocalTimestamp() + " " + prefix_;
+  // The first line of a run starts on a line of its own, after whatever a
+  // full disk tore before.
+  std::string line = starts_a_line_ ? std::string() : std::string("\n");
+  line += LocalTimestamp() + " " + prefix_;
   // Control bytes would break an event into lines or drive the terminal of
   // whoever reads the log; paths from area records may hold any byte.
   line += OneLineText(event);
@@ -63,7 +91,10 @@ void HostRunLog::Record(std::string_view event) {
   do {
     put = write(fd_, line.data(), line.size());
   } while (put < 0 && errno == EINTR);
-  if (put == static_cast<ssize_t>(line.size())) return;
+  if (put == static_cast<ssize_t>(line.size())) {
+    starts_a_line_ = true;
+    return;
+  }
   std::string reason = put < 0 ? std::strerror(errno) : "the line was cut short";
   close(fd_);
   fd_ = -1;

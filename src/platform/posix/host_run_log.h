@@ -31,6 +31,8 @@ class HostRunLog : public RunLog {
   std::string path_;
   std::string prefix_;  // "quorv200[PID]: "
   Diagnostics& trouble_;
+  // False while the file ends in a line another write left unended.
+  bool starts_a_line_ = true;
 };
 
 // "2026-12-22T17:30:34+01:00": the local time now, ISO 8601 with its offset.

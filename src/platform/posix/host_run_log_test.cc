@@ -52,6 +52,35 @@ TEST(HostRunLog, AppendsStampedLinesAfterWhatTheFileHeld) {
   EXPECT_TRUE(trouble.lines.empty());
 }
 
+TEST(HostRunLog, TheFirstLineOfARunStartsALineOfItsOwnAfterATornOne) {
+  struct Case {
+    const char* before;
+    const char* kept;  // what stands before the run's first line
+  } cases[] = {
+      {"", ""},
+      {"a whole line\n", "a whole line\n"},
+      {"2026-12-22T03:30:00+01:00 quorv200[42]: area 3: C:\\FI", "2026-12-22T03:30:00+01:00 "
+                                                                  "quorv200[42]: area 3: C:\\FI\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string path = dir.path() + "/run.log";
+    WriteFile(path, c.before);
+    RecordedDiagnostics trouble;
+    {
+      auto log = OpenLog(path, trouble);
+      log->Record("start: one");
+      log->Record("end: one");
+    }
+    std::string text = ReadFile(path);
+    ASSERT_EQ(text.rfind(c.kept, 0), 0u) << text;
+    std::vector<std::string> lines = TextLines(text.substr(std::string(c.kept).size()));
+    ASSERT_EQ(lines.size(), 2u) << text;
+    EXPECT_NE(lines[0].find("]: start: one"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("]: end: one"), std::string::npos) << lines[1];
+  }
+}
+
 TEST(HostRunLog, ControlBytesCannotBreakAnEventIntoLines) {
   TempDir dir;
   std::string path = dir.path() + "/run.log";
