@@ -45,12 +45,9 @@ std::vector<std::string> SampleBoardEvents(const Board& board, int new_files) {
       events.push_back(std::string("area 0: added ") + name + " (description: batch text)");
   }
   events.insert(events.end(), {"area 1: C:\\FILES\\GAMES\\", "area 2: path empty",
-                               "area 3: system3.bbs missing", "area 4: system4.bbs missing",
                                "area 5: ..\\c\\FILES\\UTILS"});
   if (new_files) events.push_back("area 5: added ARJ.EXE (description: batch text)");
-  for (int area = 6; area <= 99; ++area)
-    events.push_back("area " + std::to_string(area) + ": system" + std::to_string(area) +
-                     ".bbs missing");
+  events.push_back("no configuration file for areas 3-4, 6-99");
   events.push_back("end: 3 areas searched, " + std::to_string(new_files) +
                    " new files found, exit status 0, D s");
   return events;

@@ -36,8 +36,27 @@ void LogArea(RunState& run) {
   run.log.Record(AreaHead(run) + (run.area_path.empty() ? "path empty" : run.area_path));
 }
 
-void LogConfigMissing(RunState& run) {
-  run.log.Record(AreaHead(run) + AreaConfigFileName(run.area_number_text) + " missing");
+void NoteConfigMissing(RunState& run) { run.areas_without_config.push_back(run.area_index); }
+
+void LogConfigsMissing(RunState& run) {
+  const std::vector<int>& areas = run.areas_without_config;
+  if (areas.empty()) return;
+  run.log.Record(std::string("no configuration file for ") + (areas.size() == 1 ? "area " : "areas ") +
+                 AreaRanges(areas));
+  run.areas_without_config.clear();
+}
+
+std::string AreaRanges(const std::vector<int>& areas) {
+  std::string text;
+  for (std::size_t first = 0; first < areas.size();) {
+    std::size_t last = first;
+    while (last + 1 < areas.size() && areas[last + 1] == areas[last] + 1) ++last;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(areas[first]);
+    if (last > first) text += "-" + std::to_string(areas[last]);
+    first = last + 1;
+  }
+  return text;
 }
 
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source) {

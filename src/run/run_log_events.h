@@ -4,7 +4,9 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "listing/descriptions.h"
 
@@ -19,8 +21,14 @@ enum class RunMode;
 void LogStart(RunLog& log, RunMode mode, std::string_view system_folder);
 // "area N: PATH" for an area with a path, "area N: path empty" without one.
 void LogArea(RunState& run);
-// "area N: system<N>.bbs missing".
-void LogConfigMissing(RunState& run);
+// Notes the current area as one without a configuration file, for
+// LogConfigsMissing.
+void NoteConfigMissing(RunState& run);
+// "no configuration file for areas 3-4, 6-99": every area noted so far, in
+// one line; nothing when there is none. Once: the notes are cleared.
+void LogConfigsMissing(RunState& run);
+// "3-4, 6, 8-99": area numbers in ascending order as ranges.
+std::string AreaRanges(const std::vector<int>& areas);
 // "area N: added NAME.EXT (description: SOURCE)".
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source);
 // "end: A areas searched, F new files found, exit status S, D.DDD s".

@@ -41,13 +41,36 @@ TEST(RunLogEvents, AManualRunLogsItsAreasAndEachTypedDescription) {
   run.keyboard.Push(Key::Of(Key::Kind::kEnter));
   ASSERT_EQ(run.Run("/M"), 0);
 
-  const std::vector<std::string>& events = board.events();
-  ASSERT_EQ(events.size(), 3u + 98u);
-  EXPECT_EQ(events[0], "area 0: C:\\FILES");
-  EXPECT_EQ(events[1], "area 0: added NEW.ZIP (description: typed)");
-  EXPECT_EQ(events[2], "area 1: path empty");
-  EXPECT_EQ(events[3], "area 2: system2.bbs missing");
-  EXPECT_EQ(events.back(), "area 99: system99.bbs missing");
+  EXPECT_EQ(board.events(), (std::vector<std::string>{
+                                "area 0: C:\\FILES", "area 0: added NEW.ZIP (description: typed)",
+                                "area 1: path empty", "no configuration file for areas 2-99"}));
+}
+
+TEST(RunLogEvents, AreasWithoutAConfigurationFileAreOneLineOfRanges) {
+  struct Case {
+    std::vector<int> areas;
+    const char* ranges;
+  } cases[] = {
+      {{}, ""},
+      {{7}, "7"},
+      {{3, 4}, "3-4"},
+      {{0, 2, 3, 4, 6, 8, 9, 99}, "0, 2-4, 6, 8-9, 99"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AreaRanges(c.areas), c.ranges);
+
+  // The line comes however the run ends: here on the error screen of area 3,
+  // after areas 1 and 2 had none.
+  LoggedBoard board;
+  FakeRun& run = board.run;
+  run.files.files.erase("SYSTEM1.BBS");
+  run.files.files["SYSTEM3.BBS"] = ConfigRecord("C:\\NOWHERE");
+  run.files.files.erase(kFilesBbs);
+  run.files.files["SYSTEM.BBS"] = ConfigRecord("");
+  EXPECT_EQ(run.Run("/B"), 1);
+  ASSERT_GE(board.events().size(), 3u);
+  EXPECT_EQ(board.events()[0], "area 0: path empty");
+  EXPECT_EQ(board.events()[1], "area 3: C:\\NOWHERE");
+  EXPECT_EQ(board.events().back(), "no configuration file for areas 1-2");
 }
 
 TEST(RunLogEvents, AnErrorScreenSaysWhatItShows) {

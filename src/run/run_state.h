@@ -68,6 +68,9 @@ struct RunState {
   Text opened_file_name;
   Text routine_name;
   ListingKeys listing_keys;
+  // The areas met so far without a configuration file, for one line of the
+  // run log at the end.
+  std::vector<int> areas_without_config;
 };
 
 }  // namespace quorvell

@@ -31,7 +31,7 @@ AreaConfig OpenAreaConfig(RunState& run) {
     AreaFileOutcome outcome = AreaFileOutcome::kMissing;
     RunHandler(run, [&] { outcome = AreaFileHandler(run, failure); });
     if (outcome == AreaFileOutcome::kPassedOver) return AreaConfig::kPassedOver;
-    LogConfigMissing(run);
+    NoteConfigMissing(run);
     return AreaConfig::kMissing;
   }
 }
