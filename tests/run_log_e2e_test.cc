@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -39,7 +40,9 @@ std::vector<LogLine> LogLines(const std::string& text) {
 std::vector<std::string> SampleBoardEvents(const Board& board, int new_files) {
   std::vector<std::string> events = {
       "start: batch mode (/B), system folder " + board.system_dir(),
-      "area 0: C:\\FILES\\UPLOADS"};
+      "area 0: C:\\FILES\\UPLOADS",
+      // Once each run.
+      "area 0: left out \"A long file name.txt\": no DOS name, so DOS programs do not see it"};
   if (new_files) {
     for (const char* name : {"CHESS.ZIP", "README.", "TETRIS.ARC"})
       events.push_back(std::string("area 0: added ") + name + " (description: batch text)");
@@ -147,10 +150,47 @@ TEST(RunLog, EachDiagnosticIsLoggedWhereTheRunMetIt) {
   ASSERT_EQ(run.errors.find('\n'), run.errors.size() - 1) << "one diagnostic: " << run.errors;
   std::string finding = run.errors.substr(prefix.size(), run.errors.size() - prefix.size() - 1);
   std::vector<LogLine> lines = LogLines(ReadFile(log));
-  ASSERT_GE(lines.size(), 4u);
+  ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1].event, "area 0: C:\\FILES\\UPLOADS");
-  EXPECT_EQ(lines[2].event, "diagnostic: " + finding);
-  EXPECT_EQ(lines[3].event, "area 0: added CHESS.ZIP (description: batch text)");
+  EXPECT_EQ(lines[2].event,
+            "area 0: left out \"A long file name.txt\": no DOS name, so DOS programs do not see it");
+  EXPECT_EQ(lines[3].event, "diagnostic: " + finding);
+  EXPECT_EQ(lines[4].event, "area 0: added CHESS.ZIP (description: batch text)");
+}
+
+TEST(RunLog, EachHostFileLeftOutOfAnAreaIsNamedOncePerRunWithItsReason) {
+  Board board;
+  board.PutFile("UP/NEW.ZIP");
+  board.PutFile("UP/a long name.zip");
+  board.PutFile("UP/.hidden");
+  WriteFile(board.Folder("UP") + "/FILES.BBS", "");
+  std::string outside = board.root() + "/outside.zip";
+  WriteFile(outside, "x");
+  std::filesystem::create_symlink(outside, board.Folder("UP") + "/OUT.ZIP");
+  std::filesystem::create_symlink(board.Folder("UP") + "/NEW.ZIP", board.Folder("UP") + "/IN.ZIP");
+  // Two areas name the same folder.
+  board.SetAreaPath(0, "C:\\UP");
+  board.SetAreaPath(1, "c:\\up");
+  std::string log = board.root() + "/quorvell.log";
+  RunOptions options;
+  options.environment["QUORVELL_LOG"] = log;
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("run " + std::to_string(round + 1));
+    WriteFile(log, "");
+    RunResult run = board.RunQuorv({"/B"}, options);
+    EXPECT_EQ(run.exit_status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    std::vector<std::string> left_out;
+    for (const LogLine& line : LogLines(ReadFile(log)))
+      if (line.event.find("left out") != std::string::npos) left_out.push_back(line.event);
+    std::sort(left_out.begin(), left_out.end());
+    EXPECT_EQ(left_out, (std::vector<std::string>{
+                            "area 0: left out \".hidden\": no DOS name, so DOS programs do not see it",
+                            "area 0: left out \"OUT.ZIP\": a link that leads out of the mapped drives",
+                            "area 0: left out \"a long name.zip\": no DOS name, so DOS programs do "
+                            "not see it"}));
+  }
 }
 
 TEST(RunLog, ALogThatCannotBeOpenedEndsTheRunBeforeAnyAreaIsTouched) {

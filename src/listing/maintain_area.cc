@@ -11,6 +11,7 @@
 #include "platform/drive_letters.h"
 #include "platform/failure.h"
 #include "platform/interpreter.h"
+#include "run/run_log_events.h"
 #include "run/run_state.h"
 
 namespace quorvell {
@@ -50,6 +51,7 @@ void MaintainArea(RunState& run) {
   run.routine_name = stage::kCreateNewFile;
   ListAreaFolder(run.interpreter, run.built_in_interpreter, run.files, run.environment,
                  run.area_path);
+  LogLeftOut(run, run.built_in_interpreter.TakeLeftOut());
 
   run.opened_file_name = FilesBbsName(run.area_path);
   run.routine_name = stage::kOpenFilesBbs;

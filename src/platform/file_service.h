@@ -78,12 +78,23 @@ struct FolderEntry {
   bool is_folder = false;
 };
 
+// An entry of a folder that a listing leaves out, by its host name.
+struct LeftOutEntry {
+  enum class Why {
+    kUnwanted,         // the listing's filter refused its name
+    kLinkOutOfDrives,  // a link the name layer would not follow
+  };
+  Why why;
+  std::string name;
+};
+
 // A folder read whole for a listing.
 struct FolderContents {
   FolderEntry self;    // "."
   FolderEntry parent;  // "..", the folder itself where it has none
   std::vector<FolderEntry> entries;  // files and folders; other kinds left out
   std::uint64_t free_bytes = 0;
+  std::vector<LeftOutEntry> left_out;
 };
 
 // Which entries of a folder a listing wants, by their host names: only those

@@ -12,6 +12,7 @@
 
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/file_service.h"
 
 namespace quorvell {
 
@@ -35,6 +36,9 @@ class BuiltInInterpreter {
   // would have shown on its screen, and the host's reason), for the failure
   // that follows when the listing is opened; nothing otherwise.
   virtual std::optional<FailureDetails> ListingTrouble() const { return std::nullopt; }
+  // The host entries the last listing left out (no DOS name, a link out of
+  // the drives), taken once: DIR itself never says.
+  virtual std::vector<LeftOutEntry> TakeLeftOut() { return {}; }
 };
 
 // The program COMSPEC names, without its leading blanks; nullopt when COMSPEC

@@ -59,6 +59,17 @@ std::string AreaRanges(const std::vector<int>& areas) {
   return text;
 }
 
+void LogLeftOut(RunState& run, const std::vector<LeftOutEntry>& entries) {
+  for (const LeftOutEntry& entry : entries) {
+    // A folder that two areas name, or a run that meets it again, says it once.
+    if (!run.left_out_logged.insert(UpperCase(run.area_path) + "\\" + entry.name).second) continue;
+    run.log.Record(AreaHead(run) + "left out \"" + entry.name + "\": " +
+                   (entry.why == LeftOutEntry::Why::kUnwanted
+                        ? "no DOS name, so DOS programs do not see it"
+                        : "a link that leads out of the mapped drives"));
+  }
+}
+
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source) {
   run.log.Record(AreaHead(run) + "added " + std::string(KeyWithoutBlanks(name_key)) +
                  " (description: " + std::string(DescriptionSourceName(source)) + ")");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "listing/descriptions.h"
+#include "platform/file_service.h"
 
 namespace quorvell {
 
@@ -29,6 +30,9 @@ void NoteConfigMissing(RunState& run);
 void LogConfigsMissing(RunState& run);
 // "3-4, 6, 8-99": area numbers in ascending order as ranges.
 std::string AreaRanges(const std::vector<int>& areas);
+// "area N: left out "NAME": WHY" for each host entry the area's listing
+// left out, each once a run.
+void LogLeftOut(RunState& run, const std::vector<LeftOutEntry>& entries);
 // "area N: added NAME.EXT (description: SOURCE)".
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source);
 // "end: A areas searched, F new files found, exit status S, D.DDD s".

@@ -2,6 +2,8 @@
 // every stage that needs it.
 #pragma once
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "listing/listing_keys.h"
@@ -71,6 +73,9 @@ struct RunState {
   // The areas met so far without a configuration file, for one line of the
   // run log at the end.
   std::vector<int> areas_without_config;
+  // The host entries the log has named as left out of an area's listing, by
+  // the area's path and their names.
+  std::set<std::string> left_out_logged;
 };
 
 }  // namespace quorvell

@@ -14,7 +14,8 @@ bool LeavesNoListing(DirOutcome outcome) {
 void BuiltInDir::Run(std::string_view tail) {
   ran_ = true;
   fault_.reset();
-  outcome_ = RunDirCommand(TailWords(tail), files_, names_, &fault_);
+  left_out_.clear();
+  outcome_ = RunDirCommand(TailWords(tail), files_, names_, &fault_, &left_out_);
   std::string_view message = ScreenMessage(outcome_);
   if (!message.empty() && !LeavesNoListing(outcome_)) diagnostics_.Report(message);
 }

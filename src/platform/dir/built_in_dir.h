@@ -25,6 +25,7 @@ class BuiltInDir : public BuiltInInterpreter {
   std::optional<FailureDetails> ListingTrouble() const override;
   // Whether the last command listed a folder (not one of DIR's messages).
   bool listed() const { return outcome_ == DirOutcome::kListed; }
+  std::vector<LeftOutEntry> TakeLeftOut() override { return std::move(left_out_); }
 
  private:
   FileService& files_;
@@ -33,6 +34,7 @@ class BuiltInDir : public BuiltInInterpreter {
   bool ran_ = false;  // never, when COMSPEC names the interpreter
   DirOutcome outcome_ = DirOutcome::kBadCommand;
   std::optional<DosFault> fault_;  // what the host said of the listing file
+  std::vector<LeftOutEntry> left_out_;
 };
 
 }  // namespace quorvell

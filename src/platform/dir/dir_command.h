@@ -26,6 +26,9 @@ struct DirOutput {
   bool listed = false;  // a folder's listing, not one of DIR's messages
   // Why the folder was not listed, when it was found but not read.
   std::optional<DosFault> folder_fault{};
+  // Host entries of the folder the listing does not show: names that are no
+  // DOS names (kUnwanted), links out of the drives.
+  std::vector<LeftOutEntry> left_out;
 };
 
 // What DIR writes for `dos_path` (empty: the current directory), the folder
@@ -36,9 +39,11 @@ DirOutput DirText(FileService& files, const DosNames& names, std::string_view do
 // created (never through a link) before the folder is read, so a FILE inside
 // it is listed too, as under DOS. It is written whole or removed. When FILE
 // cannot be created or written, or the folder not read, what the host said
-// goes to `fault`.
+// goes to `fault`; the entries the listing leaves out go to `left_out`. Each
+// when given.
 DirOutcome RunDirCommand(const std::vector<std::string>& arguments, FileService& files,
-                         const DosNames& names, std::optional<DosFault>* fault = nullptr);
+                         const DosNames& names, std::optional<DosFault>* fault = nullptr,
+                         std::vector<LeftOutEntry>* left_out = nullptr);
 
 // What the interpreter shows on its screen after `outcome`; empty for none.
 std::string_view ScreenMessage(DirOutcome outcome);

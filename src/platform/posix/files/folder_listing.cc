@@ -95,10 +95,16 @@ int ReadFolderContents(FolderReader& reader, int folder_fd, const NameFilter& wa
   std::vector<std::string> names;
   int error = reader.Read(folder_fd, [&](const char* name, unsigned char type) {
     // Names the listing never shows need no look-up.
-    if (!wanted(name)) return;
+    if (!wanted(name)) {
+      folder.left_out.push_back({LeftOutEntry::Why::kUnwanted, name});
+      return;
+    }
     if (type == DT_LNK || type == DT_UNKNOWN) {
       if (fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return;
-      if (S_ISLNK(info.st_mode) && !keep_link(folder_fd, name)) return;
+      if (S_ISLNK(info.st_mode) && !keep_link(folder_fd, name)) {
+        folder.left_out.push_back({LeftOutEntry::Why::kLinkOutOfDrives, name});
+        return;
+      }
     }
     names.emplace_back(name);
   });

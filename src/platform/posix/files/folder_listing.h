@@ -19,7 +19,8 @@ using LinkFilter = std::function<bool(int folder, const std::string& name)>;
 // Reads the folder `folder_fd` (any descriptor of it, O_PATH will do)
 // through `reader` into `contents`: the entries `wanted` lets, looked up.
 // Links count as what they lead to, and are listed only when `keep_link`
-// lets them. The entries of a large folder are looked up on several
+// lets them; the names `wanted` refuses and the links left out are named in
+// contents.left_out. The entries of a large folder are looked up on several
 // threads; `look_up_delay` is added to each look-up, to play a slow network
 // file system. 0, or the errno of what failed: a folder read in part is not
 // read.
