@@ -110,7 +110,10 @@ pid_t StartRun(const Board& board, const std::string& comspec, RunOptions option
 }
 
 TEST_F(HangingInterpreter, GoesWithTheRunThatASignalEnds) {
-  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+  // Every signal whose default ends a process, SIGKILL too, which no handler
+  // sees: the watcher ends the group then.
+  for (int signal_number :
+       {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGRTMIN + 2, SIGKILL}) {
     fs::remove(pid_file_);
     pid_t run = StartRun(board_, interpreter_);
     ASSERT_GT(run, 0);

@@ -1,7 +1,10 @@
 // The run log (QUORVELL_LOG) of real runs of the installed program on the
 // sample board.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -190,6 +193,57 @@ TEST(RunLog, EachHostFileLeftOutOfAnAreaIsNamedOncePerRunWithItsReason) {
                             "area 0: left out \"OUT.ZIP\": a link that leads out of the mapped drives",
                             "area 0: left out \"a long name.zip\": no DOS name, so DOS programs do "
                             "not see it"}));
+  }
+}
+
+// A run ended by a signal in the middle of the sweep, while its interpreter
+// lists area 2 after areas 0 and 1 got their files.
+TEST(RunLog, ARunThatASignalEndsWritesItsEndLine) {
+  struct Case {
+    int signal_number;
+    const char* name;
+    int exit_status;
+  } cases[] = {{SIGTERM, "SIGTERM", 143}, {SIGUSR1, "SIGUSR1", 138}, {SIGHUP, "SIGHUP", 129}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Board board;
+    board.SetAreaPath(0, "C:\\A");
+    board.SetAreaPath(1, "C:\\B");
+    board.SetAreaPath(2, "C:\\C");
+    for (const char* file : {"A/FILES.BBS", "B/FILES.BBS", "C/FILES.BBS"}) board.PutFile(file, "");
+    for (const char* file : {"A/ONE.ZIP", "B/TWO.ZIP", "B/THREE.ZIP", "C/FOUR.ZIP"})
+      board.PutFile(file);
+    std::string listing = board.root() + "/listing-c";
+    std::string interpreter = board.root() + "/interpreter";
+    WriteFile(interpreter, "#!/bin/sh\nif [ \"$3\" = 'C:\\C' ]; then : > '" + listing +
+                               "'; exec sleep 60; fi\nexec '" + InstalledBinary("doscmd") +
+                               "' \"$@\"\n");
+    chmod(interpreter.c_str(), 0755);
+    std::string log = board.root() + "/quorvell.log";
+    RunOptions options;
+    options.environment["QUORVELL_LOG"] = log;
+    options.environment["COMSPEC"] = interpreter;
+
+    pid_t run = board.StartQuorv({"/B"}, options);
+    ASSERT_GT(run, 0);
+    for (int tries = 0; tries < 1000 && !FileExists(listing); ++tries) usleep(10'000);
+    ASSERT_TRUE(FileExists(listing)) << "area 2 was never listed";
+    kill(run, c.signal_number);
+    int status = 0;
+    ASSERT_EQ(waitpid(run, &status, 0), run);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number) << status;
+
+    std::vector<LogLine> lines = LogLines(ReadFile(log));
+    ASSERT_FALSE(lines.empty());
+    const std::regex end(std::string("end: ended by ") + c.name +
+                         ", 3 areas searched, 3 new files found, exit status " +
+                         std::to_string(c.exit_status) + R"(, \d+\.\d{3} s)");
+    EXPECT_TRUE(std::regex_match(lines.back().event, end)) << lines.back().event;
+    EXPECT_EQ(lines.back().pid, lines.front().pid);
+    EXPECT_EQ(lines[lines.size() - 2].event, "area 2: C:\\C");
+    long ends = std::count_if(lines.begin(), lines.end(),
+                              [](const LogLine& line) { return line.event.rfind("end: ", 0) == 0; });
+    EXPECT_EQ(ends, 1);
   }
 }
 

@@ -44,6 +44,7 @@ void ReadListingKeys(RunState& run) {
 
 void MaintainArea(RunState& run) {
   Channels& channels = run.channels;
+  LogCounts(run);
 
   run.routine_name = stage::kSubroutine;
   if (!run.area_path.empty() && run.area_path.back() == '\\') run.area_path.pop_back();

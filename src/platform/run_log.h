@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/diagnostics.h"
@@ -16,6 +17,12 @@ class RunLog {
   // One event, without a line end. Never raises: a log that fails must not
   // stop the work.
   virtual void Record(std::string_view event) = 0;
+  // The run's last event, its end: a signal after it adds no end line of
+  // its own.
+  virtual void RecordEnd(std::string_view event) { Record(event); }
+  // The run's counts so far, for the end line a signal that ends the run
+  // writes.
+  virtual void Counted(long /*areas_searched*/, long /*new_files*/) {}
 };
 
 // The log of a run without QUORVELL_LOG: events go nowhere.
@@ -25,7 +32,11 @@ RunLog& DiscardedRunLog();
 class RecordedRunLog : public RunLog {
  public:
   void Record(std::string_view event) override { events.emplace_back(event); }
+  void Counted(long areas_searched, long new_files) override {
+    counted = {areas_searched, new_files};
+  }
   std::vector<std::string> events;
+  std::pair<long, long> counted{0, 0};
 };
 
 // Every finding goes to `findings` as before, and to the run log as well:

@@ -12,7 +12,9 @@
 #include "platform/posix/host_diagnostics.h"
 #include "platform/posix/host_environment.h"
 #include "platform/posix/host_run_log.h"
+#include "platform/posix/process/child_group.h"
 #include "platform/posix/process/current_directory.h"
+#include "platform/posix/process/ending_signals.h"
 #include "platform/posix/process/host_interpreter.h"
 #include "platform/posix/process/write_signals.h"
 #include "platform/posix/write_all.h"
@@ -31,6 +33,9 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
   auto started = std::chrono::steady_clock::now();
   // A closed pipe or a file-size limit fails the write, and the run says so.
   IgnoreWriteSignals();
+  // Any other signal that ends the run ends its interpreter too, and leaves
+  // the run's end in its log.
+  ending_signals::Install();
   HostEnvironment environment;
   HostDiagnostics host_diagnostics("quorv200");
   // A log asked for but not to be had ends the run before it touches anything:
@@ -46,6 +51,7 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
       return kExitFailure;
     }
   }
+  if (log_file) log_file->EndOnSignals(started);
   RunLog& log = log_file ? static_cast<RunLog&>(*log_file) : DiscardedRunLog();
   LoggedDiagnostics diagnostics(host_diagnostics, log);
 
@@ -71,6 +77,14 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
     return *status;
   }
 
+  // Whatever ends the run, SIGKILL too, ends what its interpreter started:
+  // the watcher is forked here, before any thread of the run has started,
+  // and only for a run that starts an interpreter.
+  if (std::optional<std::string> comspec = environment.Get("COMSPEC");
+      comspec && comspec->find_first_not_of(' ') != std::string::npos &&
+      ModeOfSwitch(command_tail) != RunMode::kUndecided)
+    child_group::StartWatcher();
+
   std::unique_ptr<Terminal> terminal =
       OpenHostTerminal(ModeOfSwitch(command_tail) == RunMode::kManual);
   std::unique_ptr<Display> wrapped_display;
@@ -87,6 +101,7 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
                log);
   int status = RunProgram(run, command_tail);
   if (!terminal->Finish(screen)) status = kExitFailure;
+  child_group::StopWatcher();
   LogEnd(log, run.area_count, run.new_file_count, status,
          std::chrono::steady_clock::now() - started);
   host_diagnostics.Release();

@@ -73,14 +73,17 @@ void LogLeftOut(RunState& run, const std::vector<LeftOutEntry>& entries) {
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source) {
   run.log.Record(AreaHead(run) + "added " + std::string(KeyWithoutBlanks(name_key)) +
                  " (description: " + std::string(DescriptionSourceName(source)) + ")");
+  LogCounts(run);
 }
+
+void LogCounts(RunState& run) { run.log.Counted(run.area_count, run.new_file_count); }
 
 void LogEnd(RunLog& log, long areas_searched, long new_files, int exit_status,
             std::chrono::steady_clock::duration took) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.3f",
                 std::chrono::duration<double>(took).count());
-  log.Record("end: " + std::to_string(areas_searched) + " areas searched, " +
+  log.RecordEnd("end: " + std::to_string(areas_searched) + " areas searched, " +
              std::to_string(new_files) + " new files found, exit status " +
              std::to_string(exit_status) + ", " + seconds + " s");
 }

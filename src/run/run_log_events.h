@@ -35,6 +35,9 @@ std::string AreaRanges(const std::vector<int>& areas);
 void LogLeftOut(RunState& run, const std::vector<LeftOutEntry>& entries);
 // "area N: added NAME.EXT (description: SOURCE)".
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source);
+// The areas searched and the files added so far, for the end line a signal
+// that ends the run writes.
+void LogCounts(RunState& run);
 // "end: A areas searched, F new files found, exit status S, D.DDD s".
 void LogEnd(RunLog& log, long areas_searched, long new_files, int exit_status,
             std::chrono::steady_clock::duration took);

@@ -10,6 +10,9 @@
 #include <ctime>
 
 #include "platform/one_line_text.h"
+#include "platform/posix/process/ending_signals.h"
+#include "platform/posix/signal_end_line.h"
+#include "platform/posix/signals_held.h"
 
 namespace quorvell {
 
@@ -36,10 +39,11 @@ bool EndsMidLine(int fd, const std::string& path) {
 
 }  // namespace
 
-std::string LocalTimestamp() {
+std::string LocalTimestamp(long* utc_offset) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
+  if (utc_offset) *utc_offset = local.tm_gmtoff;
   char text[40];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
   long offset_minutes = local.tm_gmtoff / 60;
@@ -72,7 +76,37 @@ HostRunLog::HostRunLog(int fd, std::string path, std::string program_name, Diagn
       trouble_(trouble) {}
 
 HostRunLog::~HostRunLog() {
+  if (ends_on_signals_) signal_end_line::Disarm();
   if (fd_ >= 0) close(fd_);
+}
+
+void HostRunLog::EndOnSignals(std::chrono::steady_clock::time_point started) {
+  if (fd_ < 0) return;
+  ends_on_signals_ = true;
+  long utc_offset = 0;
+  LocalTimestamp(&utc_offset);
+  signal_end_line::SetUtcOffset(utc_offset);
+  signal_end_line::Arm(fd_, prefix_, started);
+}
+
+void HostRunLog::Counted(long areas_searched, long new_files) {
+  if (ends_on_signals_) signal_end_line::SetCounts(areas_searched, new_files);
+}
+
+void HostRunLog::RecordEnd(std::string_view event) {
+  // A signal now would add a second end line; held, it comes after the
+  // first and adds none.
+  SignalsHeld held(ending_signals::All());
+  Record(event);
+  if (ends_on_signals_) signal_end_line::Disarm();
+  ends_on_signals_ = false;
+}
+
+void HostRunLog::GiveUp() {
+  if (ends_on_signals_) signal_end_line::Disarm();
+  ends_on_signals_ = false;
+  close(fd_);
+  fd_ = -1;
 }
 
 void HostRunLog::Record(std::string_view event) {
@@ -80,7 +114,9 @@ void HostRunLog::Record(std::string_view event) {
   // The first line of a run starts on a line of its own, after whatever a
   // full disk tore before.
   std::string line = starts_a_line_ ? std::string() : std::string("\n");
-  line += LocalTimestamp() + " " + prefix_;
+  long utc_offset = 0;
+  line += LocalTimestamp(&utc_offset) + " " + prefix_;
+  if (ends_on_signals_) signal_end_line::SetUtcOffset(utc_offset);
   // Control bytes would break an event into lines or drive the terminal of
   // whoever reads the log; paths from area records may hold any byte.
   line += OneLineText(event);
@@ -96,8 +132,7 @@ void HostRunLog::Record(std::string_view event) {
     return;
   }
   std::string reason = put < 0 ? std::strerror(errno) : "the line was cut short";
-  close(fd_);
-  fd_ = -1;
+  GiveUp();
   trouble_.Report("the run log " + path_ + " cannot be written (" + reason +
                   "); the run goes on without it");
 }

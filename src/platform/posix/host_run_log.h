@@ -3,6 +3,7 @@
 // sharing one file keep whole lines.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -23,11 +24,22 @@ class HostRunLog : public RunLog {
   HostRunLog& operator=(const HostRunLog&) = delete;
 
   void Record(std::string_view event) override;
+  // Holds back the signals that end a run while the end is written, and
+  // disarms the end line a signal would write.
+  void RecordEnd(std::string_view event) override;
+  void Counted(long areas_searched, long new_files) override;
+
+  // From now on a signal that ends the run writes its end line here
+  // ("end: ended by SIGTERM, ..."), the run having begun at `started`.
+  void EndOnSignals(std::chrono::steady_clock::time_point started);
 
  private:
   HostRunLog(int fd, std::string path, std::string program_name, Diagnostics& trouble);
 
+  void GiveUp();
+
   int fd_;
+  bool ends_on_signals_ = false;
   std::string path_;
   std::string prefix_;  // "quorv200[PID]: "
   Diagnostics& trouble_;
@@ -35,7 +47,8 @@ class HostRunLog : public RunLog {
   bool starts_a_line_ = true;
 };
 
-// "2026-12-22T17:30:34+01:00": the local time now, ISO 8601 with its offset.
-std::string LocalTimestamp();
+// "2026-12-22T17:30:34+01:00": the local time now, ISO 8601 with its offset;
+// the offset in seconds goes to `utc_offset` too, when given.
+std::string LocalTimestamp(long* utc_offset = nullptr);
 
 }  // namespace quorvell

@@ -22,6 +22,7 @@ class SignalsHeld {
     for (int signal_number : signal_numbers) sigaddset(&held, signal_number);
     pthread_sigmask(SIG_BLOCK, &held, &before_);
   }
+  explicit SignalsHeld(const sigset_t& held) { pthread_sigmask(SIG_BLOCK, &held, &before_); }
   ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;

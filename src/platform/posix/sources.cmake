@@ -5,10 +5,12 @@ quorvell_sources(
   host_environment.cc
   host_run_log.cc
   load_libarchive.cc
+  signal_end_line.cc
   write_all.cc
 TESTS
   host_board_lock_test.cc
   host_diagnostics_test.cc
   host_run_log_test.cc
+  signal_end_line_test.cc
   write_all_test.cc
 )

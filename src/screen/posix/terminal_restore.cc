@@ -5,11 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cstring>
 
-#include "platform/posix/process/child_group.h"
+#include "platform/posix/process/ending_signals.h"
 #include "platform/posix/write_all.h"
 
 namespace quorvell::terminal_restore {
@@ -46,8 +45,6 @@ std::atomic<bool> redraw_requested{false};
 std::atomic<bool> screen_left{false};
 int wake_pipe[2] = {-1, -1};
 
-constexpr std::array<int, 3> kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
-
 // The shell's modes and screen, as they were before the run changed them.
 void GiveTerminalBack() {
   if (keyboard.armed.load(std::memory_order_acquire))
@@ -59,18 +56,7 @@ void GiveTerminalBack() {
   }
 }
 
-void RestoreAndDie(int signal_number) {
-  // The interpreter cannot outlive the run.
-  child_group::KillRemembered();
-  GiveTerminalBack();
-  // The run ends as the signal would have ended it, so the parent sees it.
-  signal(signal_number, SIG_DFL);
-  sigset_t just_this;
-  sigemptyset(&just_this);
-  sigaddset(&just_this, signal_number);
-  sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
-  raise(signal_number);
-}
+void GiveTerminalBackAtTheEnd(int) { GiveTerminalBack(); }
 
 void Wake(bool redraw) {
   if (redraw) redraw_requested.store(true, std::memory_order_release);
@@ -86,8 +72,7 @@ void CatchStop() {
   struct sigaction action {};
   action.sa_handler = Stop;
   action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
+  action.sa_mask = ending_signals::All();
   sigaddset(&action.sa_mask, SIGTTOU);
   sigaction(SIGTSTP, &action, nullptr);
 }
@@ -156,15 +141,8 @@ void InstallSignalHandlers() {
   if (installed) return;
   installed = true;
   if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
-  for (int signal_number : kEndingSignals) {
-    if (Ignored(signal_number)) continue;
-    struct sigaction action {};
-    action.sa_handler = RestoreAndDie;
-    sigemptyset(&action.sa_mask);
-    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-    sigaddset(&action.sa_mask, SIGTTOU);
-    sigaction(signal_number, &action, nullptr);
-  }
+  ending_signals::Install();
+  ending_signals::AddHook(GiveTerminalBackAtTheEnd);
   // A shell without job control starts its jobs with SIGTSTP ignored.
   if (!Ignored(SIGTSTP)) CatchStop();
   Catch(SIGCONT, Continue);

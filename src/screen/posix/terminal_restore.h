@@ -1,5 +1,6 @@
-// The terminal under the run's signals: SIGINT, SIGTERM and SIGHUP put the
-// saved modes back and leave the full screen before the run ends; SIGTSTP
+// The terminal under the run's signals: a signal that ends the run (SIGINT,
+// SIGTERM, SIGHUP, any other whose default ends a process) puts the saved
+// modes back and leaves the full screen before the run ends; SIGTSTP
 // does the same before the run stops, and SIGCONT and SIGWINCH ask for the
 // screen and the keyboard's modes to come back.
 #pragma once
@@ -10,9 +11,9 @@
 
 namespace quorvell::terminal_restore {
 
-// Catches the ending signals, except those that were ignored when the run
-// began (a run under nohup keeps ignoring SIGHUP), and the job-control and
-// resize signals. Once per process.
+// Catches the ending signals (ending_signals::Install: those ignored when the
+// run began stay ignored, so a run under nohup keeps ignoring SIGHUP), and
+// the job-control and resize signals. Once per process.
 void InstallSignalHandlers();
 
 // While a line is read: a signal puts `saved` back on `fd`; after a stop,

@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/posix/process/child_group.h"
+#include "platform/posix/process/ending_signals.h"
 #include "platform/posix/process/write_signals.h"
 #include "platform/posix/signals_held.h"
 
@@ -137,7 +138,7 @@ ChildRun RunChildProcess(const std::string& path, const std::vector<std::string>
   {
     // The signals that end the run wait until the group is remembered, so
     // that none can end the run between the start and the remembering.
-    SignalsHeld ending({SIGINT, SIGTERM, SIGHUP});
+    SignalsHeld ending(ending_signals::All());
     posix_spawnattr_setsigmask(&attributes, &ending.before());
     error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
     if (error == 0) child_group::Remember(pid);

@@ -3,6 +3,7 @@ quorvell_sources(
   child_group.cc
   child_process.cc
   current_directory.cc
+  ending_signals.cc
   host_interpreter.cc
   write_signals.cc
 TESTS
