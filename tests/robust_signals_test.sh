@@ -105,7 +105,18 @@ for signal in INT TERM; do
   pid=$(pgrep -t "${tty#/dev/}" -x "$(basename "$program")" | head -n 1)
   [ -n "$pid" ] || fail "cannot find the running quorv200"
   kill -s "$signal" "$pid"
-  wait_for 'MODES' 50 || fail "quorv200 did not end after SIG$signal"
+  # After the run, the script runs six programs and tmux must show their
+  # output: under the load of a full suite that takes as long as any other
+  # step waited for here, not half as long. When it does fail, the processes
+  # left on the pane's terminal and what they ignore, block and hold pending
+  # tell a run that did not end from a shell that was slow to go on.
+  wait_for 'MODES' 100 || {
+    ps -t "${tty#/dev/}" -o pid,ppid,pgid,stat,wchan:24,args
+    for status in /proc/"$pid"/status; do
+      [ -r "$status" ] && grep -E '^(State|SigPnd|ShdPnd|SigBlk|SigIgn|SigCgt):' "$status"
+    done
+    fail "quorv200 did not end after SIG$signal"
+  }
   status=$(pane | sed -n 's/^STATUS=\([0-9]*\).*/\1/p' | tail -n 1)
   [ -n "$status" ] && [ "$status" != 0 ] ||
     fail "SIG$signal ended the run with exit status '$status'"
