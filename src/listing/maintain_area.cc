@@ -11,15 +11,67 @@
 #include "platform/drive_letters.h"
 #include "platform/failure.h"
 #include "platform/interpreter.h"
+#include "platform/lock_wait.h"
 #include "run/run_log_events.h"
 #include "run/run_state.h"
 
 namespace quorvell {
 
+namespace {
+
+// Another program that locks FILES.BBS (a run of another system folder on
+// the same area, a board that maps DOS locks to the host's) is kept apart
+// from before the keys are read to the area's last line. One that holds it
+// past the wait fails the area, under the stage of the appends it kept off.
+void LockListing(RunState& run, std::string_view name) {
+  if (!run.lock_wait) {
+    LockWait wait = LockWaitFrom(run.environment.Get("QUORVELL_LOCK_SECONDS"));
+    if (wait.complaint) run.diagnostics.Report(*wait.complaint);
+    run.lock_wait = wait.seconds;
+  }
+  switch (run.channels.LockKept(kFilesBbsChannel, *run.lock_wait)) {
+    case FileLockOutcome::kLocked:
+      return;
+    case FileLockOutcome::kNoLocks:
+      if (!run.said_no_file_locks)
+        run.log.Record("area " + std::to_string(run.area_index) + ": " + std::string(name) +
+                       ": its file system takes no lock, so the run goes on without one");
+      run.said_no_file_locks = true;
+      return;
+    case FileLockOutcome::kHeld:
+      break;
+  }
+  run.routine_name = stage::kOpenFilesBbsForAppending;
+  RaiseBecause(kPathFileAccessError, "locked by another program for more than " +
+                                         std::to_string(run.lock_wait->count()) +
+                                         " seconds (QUORVELL_LOCK_SECONDS)");
+}
+
+// A FILES.BBS that another program replaced (renamed a new one over it, as
+// an editor saves) or removed while the area was appended to: the lines
+// went to a file no one will read again. They are not counted, and the
+// area fails.
+void FailIfReplaced(RunState& run, long new_files_before) {
+  FileAtName now = run.channels.AppendedFileAtItsName(kFilesBbsChannel);
+  if (now == FileAtName::kSame) return;
+  run.new_file_count = new_files_before;
+  LogCounts(run);
+  run.routine_name = stage::kOpenFilesBbsForAppending;
+  run.opened_file_name = FilesBbsName(run.area_path);
+  RaiseBecause(kPathFileAccessError, now == FileAtName::kAnother
+                                         ? "replaced during the run by another program"
+                                         : "removed during the run by another program");
+}
+
+}  // namespace
+
 void ReadListingKeys(RunState& run) {
   Channels& channels = run.channels;
   Text name = UpperCase(FilesBbsName(run.area_path));
-  channels.OpenForReading(kFilesBbsChannel, name, LineEnds::kFilesBbs);
+  // One open file for the keys and the appends, locked before the keys are
+  // read; one this user may not write is read as ever, unlocked.
+  channels.OpenForReadingThenAppending(kFilesBbsChannel, name, LineEnds::kFilesBbs);
+  LockListing(run, name);
   run.listing_keys.Clear();
   long line_number = 0, name_lines = 0;
   ListingShape shape;
@@ -37,7 +89,7 @@ void ReadListingKeys(RunState& run) {
     }
     throw;
   }
-  channels.Close(kFilesBbsChannel);
+  channels.EndReading(kFilesBbsChannel);
   for (const Finding& finding : ShapeFindings(shape))
     run.diagnostics.Report(AreaDiagnostic(run.area_index, name, finding));
 }
@@ -81,6 +133,10 @@ void MaintainArea(RunState& run) {
   run.opened_file_name = FilesBbsName(run.area_path);
   channels.OpenForAppending(kFilesBbsChannel, run.opened_file_name);
 
+  // Whether FILES.BBS is still the file at its name is asked before the
+  // first line and after the last: twice an area, never once a line.
+  const long new_files_before = run.new_file_count;
+  bool appended = false;
   for (long line = kDirListingHeaderLines + 1; !channels.AtEnd(kDirListingChannel); ++line) {
     Text dir_line = channels.ReadTextLine(kDirListingChannel);
     std::optional<Text> name_key;
@@ -94,8 +150,13 @@ void MaintainArea(RunState& run) {
                       "layout?)");
       throw;
     }
-    if (name_key && IsNewFile(run.listing_keys, *name_key)) AddEntry(run, *name_key);
+    if (name_key && IsNewFile(run.listing_keys, *name_key)) {
+      if (!appended) FailIfReplaced(run, new_files_before);
+      appended = true;
+      AddEntry(run, *name_key);
+    }
   }
+  if (appended) FailIfReplaced(run, new_files_before);
 
   run.routine_name = stage::kCloseFiles;
   channels.CloseAll();

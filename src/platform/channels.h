@@ -30,7 +30,19 @@ class Channels {
   // A file already open, read from where it stands.
   void OpenForReading(int channel, std::unique_ptr<InputFile> file,
                       LineEnds ends = LineEnds::kDos);
+  // FILES.BBS read for its keys and then appended to through one open file:
+  // read on `channel` from its start now, and, where it can be written, kept
+  // for OpenForAppending on the same channel, which appends through it
+  // instead of opening the name again. EndReading ends the reading and keeps
+  // it; Close and CloseAll let it go, and its lock with it.
+  void OpenForReadingThenAppending(int channel, std::string_view name, LineEnds ends);
+  void EndReading(int channel);
+  // The lock of the file kept on `channel` (OutputFile::Lock); locked at once
+  // where none is kept.
+  FileLockOutcome LockKept(int channel, std::chrono::milliseconds wait);
   void OpenForAppending(int channel, std::string_view name);
+  // What the name of the file appended to on `channel` leads to now.
+  FileAtName AppendedFileAtItsName(int channel);
   Text ReadTextLine(int channel);
   bool AtEnd(int channel);
   // How the last line read on the channel stopped.
@@ -48,6 +60,7 @@ class Channels {
   struct Slot {
     std::unique_ptr<TextReader> reader;
     std::unique_ptr<LineAppender> appender;
+    std::unique_ptr<OutputFile> kept;  // for the appends to come
   };
   Slot& SlotOf(int channel);
   TextReader& ReaderOf(int channel);

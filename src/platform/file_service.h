@@ -2,6 +2,7 @@
 // the host implementation maps DOS names onto folders, tests inject faults.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,20 @@ class InputFile {
   }
 };
 
+// What a lock on a file came to.
+enum class FileLockOutcome {
+  kLocked,   // held by this open file until it is closed
+  kHeld,     // another holder kept it for the whole wait
+  kNoLocks,  // the file system takes none; the file is used without
+};
+
+// What the name a file was opened by leads to now.
+enum class FileAtName {
+  kSame,     // the file itself
+  kAnother,  // another file: one renamed over it, as an editor saves
+  kNone,     // nothing: it was removed
+};
+
 // A write that did not complete, and where it began: the bytes from there to
 // the end are the caller's own to cut back.
 struct WriteFault {
@@ -47,6 +62,22 @@ class OutputFile {
   // written (whatever was written stays until the caller cuts it back).
   virtual std::optional<WriteFault> Write(std::string_view bytes) = 0;
   virtual void TruncateTo(std::uint64_t size) = 0;
+  // Takes the whole file's write lock for this open file (other programs
+  // that lock the file, and other runs, wait for it until it is closed),
+  // waiting at most `wait` for another holder. A file held in memory has it
+  // at once.
+  virtual FileLockOutcome Lock(std::chrono::milliseconds /*wait*/) { return FileLockOutcome::kLocked; }
+  // Whether the name it was opened by, in the folder it was found in, still
+  // leads to it.
+  virtual FileAtName AtItsName() { return FileAtName::kSame; }
+};
+
+// A file opened once to be read and then appended to (FILES.BBS): one open
+// file for both, so that a lock taken before it is read lasts to its last
+// line.
+struct ReadThenAppend {
+  std::unique_ptr<InputFile> reader;     // reads from its start
+  std::unique_ptr<OutputFile> appender;  // none where it cannot be written
 };
 
 // Files of one folder opened by name, for opening many of them: the host
@@ -125,6 +156,20 @@ class FileService {
   virtual std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) = 0;
   // Creates a missing file; writes go to the physical end.
   virtual std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) = 0;
+  // An existing file for reading and, where it can be written, for
+  // appending through the same open file. Raises as OpenForReading does. By
+  // default it is read as OpenForReading reads it, and no appender comes
+  // with it.
+  virtual ReadThenAppend OpenForReadingThenAppending(std::string_view dos_name) {
+    return {OpenForReading(dos_name), nullptr};
+  }
+  // The appends to `dos_name` begin: through `opened` (an appender of
+  // OpenForReadingThenAppending) when given, otherwise as OpenForAppending
+  // opens the name. Raises as OpenForAppending does.
+  virtual std::unique_ptr<OutputFile> StartAppending(std::string_view dos_name,
+                                                     std::unique_ptr<OutputFile> opened) {
+    return opened ? std::move(opened) : OpenForAppending(dos_name);
+  }
   // Removes the file (a link itself, never what it points to). True when it
   // is gone afterwards, also when there was none; false when it stays.
   // Raises error 7 when it cannot tell for want of memory.

@@ -25,6 +25,8 @@ class LineAppender {
   // leaves the whole entry or none of it, and a failed write is cut back to
   // before its first line.
   void AppendLines(std::span<const Text> lines);
+  // What the name of the file appended to leads to now.
+  FileAtName FileAtItsName() { return file_->AtItsName(); }
 
  private:
   std::unique_ptr<OutputFile> file_;

@@ -8,6 +8,7 @@ quorvell_sources(
   failure.cc
   interpreter.cc
   line_appender.cc
+  lock_wait.cc
   one_line_text.cc
   out_of_memory.cc
   output_lines.cc
@@ -21,6 +22,7 @@ TESTS
   failure_test.cc
   interpreter_test.cc
   line_appender_test.cc
+  lock_wait_test.cc
   one_line_text_test.cc
   output_lines_test.cc
   text_reader_test.cc

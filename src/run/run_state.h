@@ -2,6 +2,8 @@
 // every stage that needs it.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +78,10 @@ struct RunState {
   // The host entries the log has named as left out of an area's listing, by
   // the area's path and their names.
   std::set<std::string> left_out_logged;
+  // How long another program's lock on a FILES.BBS is waited for, read at
+  // the first; whether the log has said that a file system takes no lock.
+  std::optional<std::chrono::seconds> lock_wait;
+  bool said_no_file_locks = false;
 };
 
 }  // namespace quorvell

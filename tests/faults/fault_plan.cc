@@ -49,10 +49,20 @@ std::optional<FaultRule> AppendOpenRule(const std::vector<std::string_view>& par
 }
 
 std::optional<FaultRule> AppendWriteRule(const std::vector<std::string_view>& parts) {
-  if (parts.size() != 3) return std::nullopt;
+  if (parts.size() < 3) return std::nullopt;
   auto n = PositiveNumber(parts[1]);
   if (!n) return std::nullopt;
   FaultRule rule{FaultRule::Where::kAppendWrite, *n};
+  if (parts[2] == "replace" && parts.size() >= 4) {
+    // The rest is the path, colons and all.
+    for (std::size_t i = 3; i < parts.size(); ++i) {
+      if (i > 3) rule.replaced_path += ':';
+      rule.replaced_path += parts[i];
+    }
+    if (rule.replaced_path.empty()) return std::nullopt;
+    return rule;
+  }
+  if (parts.size() != 3) return std::nullopt;
   if (parts[2] == "partial") {
     rule.writes_half = true;
   } else if (parts[2] == "full") {

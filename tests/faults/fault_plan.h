@@ -10,6 +10,11 @@
 //                            reports an incomplete write (error 61)
 //   append-write:N:eio       the Nth line write puts half its bytes into the
 //                            file, then reports a general failure (error 57)
+//   append-write:N:replace:PATH
+//                            before the Nth line write, the host file PATH is
+//                            replaced as an editor saves it: a copy of it as
+//                            it stands is written beside it and renamed over
+//                            it; the write then goes on as asked
 //   display:clear:N[:E]      the display raises error E (default 57) when it
 //                            is shown the Nth cleared screen of the run
 //   display:handler[:E]      the same as display:clear:2[:E]: the first screen
@@ -47,6 +52,8 @@ struct FaultRule {
   int display_error = 0;
   // The entry a folder read stops at.
   std::string entry{};
+  // The host file a write replaces first; empty for none.
+  std::string replaced_path{};
 };
 
 struct FaultPlan {

@@ -24,10 +24,10 @@ TEST(FaultPlan, ReadsEveryRuleKind) {
   auto plan = ParseFaultPlan(
       "append-open:access,append-open:2:erofs,append-write:3:partial,"
       "append-write:4:full,append-write:5:eio,display:clear:3:61,display:handler,"
-      "look-up-delay:500",
+      "look-up-delay:500,append-write:1000:replace:/srv/c:d/FILES.BBS",
       problem);
   ASSERT_TRUE(plan) << problem;
-  ASSERT_EQ(plan->rules.size(), 7u);
+  ASSERT_EQ(plan->rules.size(), 8u);
   EXPECT_EQ(plan->look_up_delay, std::chrono::microseconds(500));
   using W = FaultRule::Where;
   const auto& r = plan->rules;
@@ -49,6 +49,10 @@ TEST(FaultPlan, ReadsEveryRuleKind) {
   EXPECT_EQ(r[5].display_error, 61);
   EXPECT_EQ(r[6].occurrence, 2);
   EXPECT_EQ(r[6].display_error, 57);
+  EXPECT_EQ(r[7].where, W::kAppendWrite);
+  EXPECT_EQ(r[7].occurrence, 1000);
+  EXPECT_EQ(r[7].replaced_path, "/srv/c:d/FILES.BBS");
+  EXPECT_TRUE(r[2].replaced_path.empty());
 }
 
 TEST(FaultPlan, EmptyTextIsAPlanWithoutFaults) {
@@ -65,7 +69,8 @@ TEST(FaultPlan, RefusesWhatIsNotARule) {
         "append-write:3:partial:9", "append-open", "append-open:3:eacces",
         "display", "display:clear", "display:clear:2:x", "display:handler:57:1",
         "disk-full", "append-write:1:eio,", ",append-open:access", "look-up-delay",
-        "look-up-delay:0", "look-up-delay:1:2"}) {
+        "look-up-delay:0", "look-up-delay:1:2", "append-write:5:replace",
+        "append-write:5:replace:"}) {
     std::string problem;
     EXPECT_FALSE(ParseFaultPlan(text, problem)) << text;
     EXPECT_FALSE(problem.empty()) << text;

@@ -1,5 +1,7 @@
 #include "faults/faulty_files.h"
 
+#include <filesystem>
+
 #include "platform/failure.h"
 
 namespace quorvell::faults {
@@ -19,6 +21,13 @@ struct FaultyFileService::Counters {
 
 namespace {
 
+// A copy of the file as it stands, written beside it and renamed over it.
+void ReplaceAsAnEditorSaves(const std::string& path) {
+  std::string copy = path + ".new";
+  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(copy, path);
+}
+
 class FaultyOutputFile : public OutputFile {
  public:
   FaultyOutputFile(std::unique_ptr<OutputFile> host,
@@ -30,11 +39,17 @@ class FaultyOutputFile : public OutputFile {
     return host_->ReadAt(offset, buffer, size);
   }
   void TruncateTo(std::uint64_t size) override { host_->TruncateTo(size); }
+  FileLockOutcome Lock(std::chrono::milliseconds wait) override { return host_->Lock(wait); }
+  FileAtName AtItsName() override { return host_->AtItsName(); }
 
   std::optional<WriteFault> Write(std::string_view bytes) override {
     int occurrence = ++counters_->append_writes;
     const FaultRule* rule = counters_->RuleFor(FaultRule::Where::kAppendWrite, occurrence);
     if (!rule) return host_->Write(bytes);
+    if (!rule->replaced_path.empty()) {
+      ReplaceAsAnEditorSaves(rule->replaced_path);
+      return host_->Write(bytes);
+    }
     std::uint64_t began = host_->Size();
     // A real device stops somewhere in the middle; half is as good a place
     // as any and leaves a torn line for the caller to clean up.
@@ -63,10 +78,16 @@ std::unique_ptr<InputFile> FaultyFileService::OpenForReading(std::string_view do
 }
 
 std::unique_ptr<OutputFile> FaultyFileService::OpenForAppending(std::string_view dos_name) {
+  return StartAppending(dos_name, nullptr);
+}
+
+std::unique_ptr<OutputFile> FaultyFileService::StartAppending(std::string_view dos_name,
+                                                              std::unique_ptr<OutputFile> opened) {
   int occurrence = ++counters_->append_opens;
   if (const FaultRule* rule = counters_->RuleFor(FaultRule::Where::kAppendOpen, occurrence))
     Raise(ErrorNumberFor(rule->fault));
-  return std::make_unique<FaultyOutputFile>(host_.OpenForAppending(dos_name), counters_);
+  return std::make_unique<FaultyOutputFile>(host_.StartAppending(dos_name, std::move(opened)),
+                                            counters_);
 }
 
 }  // namespace quorvell::faults

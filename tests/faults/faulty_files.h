@@ -16,6 +16,13 @@ class FaultyFileService : public FileService {
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
+  ReadThenAppend OpenForReadingThenAppending(std::string_view dos_name) override {
+    return host_.OpenForReadingThenAppending(dos_name);
+  }
+  // Each start of appends counts as an open for appending, whether it opens
+  // the name or goes on through the file the keys were read from.
+  std::unique_ptr<OutputFile> StartAppending(std::string_view dos_name,
+                                             std::unique_ptr<OutputFile> opened) override;
   bool Remove(std::string_view dos_name) override { return host_.Remove(dos_name); }
   std::variant<FolderContents, DosFault> ReadFolder(std::string_view dos_folder,
                                                     const NameFilter& wanted) override {

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
+#include <thread>
 
 #include "platform/failure.h"
 #include "platform/posix/files/errno_faults.h"
@@ -32,10 +34,12 @@ class HostFile {
 
 class HostInputFile : public InputFile {
  public:
-  explicit HostInputFile(int fd) : file_(fd) {}
+  explicit HostInputFile(int fd) : file_(std::make_shared<HostFile>(fd)) {}
+  // The open file shared with an appender: reading comes first.
+  explicit HostInputFile(std::shared_ptr<HostFile> file) : file_(std::move(file)) {}
   std::size_t Read(char* buffer, std::size_t size) override {
     for (;;) {
-      ssize_t got = read(file_.fd(), buffer, size);
+      ssize_t got = read(file_->fd(), buffer, size);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno != EINTR) RaiseHostFault(errno);
     }
@@ -43,29 +47,36 @@ class HostInputFile : public InputFile {
 
   // Only regular files are opened, so every one of them can seek.
   std::optional<std::uint64_t> Seek(std::int64_t offset, int whence) override {
-    off_t at = lseek(file_.fd(), static_cast<off_t>(offset), whence);
+    off_t at = lseek(file_->fd(), static_cast<off_t>(offset), whence);
     if (at < 0) return std::nullopt;
     return static_cast<std::uint64_t>(at);
   }
 
  private:
-  HostFile file_;
+  std::shared_ptr<HostFile> file_;
 };
+
+// The longest pause between two tries of a lock another holder keeps: a
+// release is seen at most this late.
+constexpr std::chrono::milliseconds kLongestLockPause{50};
 
 class HostOutputFile : public OutputFile {
  public:
-  explicit HostOutputFile(int fd) : file_(fd) {}
+  // `entry` is where the file was found, to tell whether its name still
+  // leads to it.
+  HostOutputFile(std::shared_ptr<HostFile> file, HostEntry entry)
+      : file_(std::move(file)), entry_(std::move(entry)) {}
 
   std::uint64_t Size() override {
     struct stat info;
-    if (fstat(file_.fd(), &info) != 0) RaiseHostFault(errno);
+    if (fstat(file_->fd(), &info) != 0) RaiseHostFault(errno);
     return static_cast<std::uint64_t>(info.st_size);
   }
 
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
     std::size_t done = 0;
     while (done < size) {
-      ssize_t got = pread(file_.fd(), buffer + done, size - done,
+      ssize_t got = pread(file_->fd(), buffer + done, size - done,
                           static_cast<off_t>(offset + done));
       if (got == 0) break;
       if (got < 0) {
@@ -80,7 +91,7 @@ class HostOutputFile : public OutputFile {
   std::optional<WriteFault> Write(std::string_view bytes) override {
     // One write for the whole line, so that a kill leaves whole lines only.
     for (;;) {
-      ssize_t put = write(file_.fd(), bytes.data(), bytes.size());
+      ssize_t put = write(file_->fd(), bytes.data(), bytes.size());
       if (put == static_cast<ssize_t>(bytes.size())) return std::nullopt;
       // Appending leaves the offset at the end of what this write put, so
       // where it began is only asked when it failed, never before each line.
@@ -88,7 +99,7 @@ class HostOutputFile : public OutputFile {
       // still be where the file was opened: the size says where it began.
       if (put == 0) return WriteFault{DosFault::IncompleteWrite(), Size()};
       if (put > 0) {
-        off_t end = lseek(file_.fd(), 0, SEEK_CUR);
+        off_t end = lseek(file_->fd(), 0, SEEK_CUR);
         std::uint64_t began = end >= put ? static_cast<std::uint64_t>(end - put) : Size() - put;
         return WriteFault{DosFault::IncompleteWrite(), began};
       }
@@ -100,12 +111,44 @@ class HostOutputFile : public OutputFile {
   }
 
   void TruncateTo(std::uint64_t size) override {
-    while (ftruncate(file_.fd(), static_cast<off_t>(size)) != 0)
+    while (ftruncate(file_->fd(), static_cast<off_t>(size)) != 0)
       if (errno != EINTR) RaiseHostFault(errno);
   }
 
+  // An open file description lock: it belongs to this open file, so it
+  // lasts until the file is closed, whatever other descriptor of the same
+  // file the process closes meanwhile (a plain fcntl lock would go then).
+  // Tried, then tried again after growing pauses until the wait is over.
+  FileLockOutcome Lock(std::chrono::milliseconds wait) override {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+      if (fcntl(file_->fd(), F_OFD_SETLK, &whole) == 0) return FileLockOutcome::kLocked;
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EACCES) return FileLockOutcome::kNoLocks;
+      auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return FileLockOutcome::kHeld;
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+      pause = std::min(pause * 2, kLongestLockPause);
+    }
+  }
+
+  FileAtName AtItsName() override {
+    struct stat open_file, named;
+    if (fstat(file_->fd(), &open_file) != 0) return FileAtName::kSame;
+    if (fstatat(entry_.folder.get(), entry_.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+      return errno == ENOENT ? FileAtName::kNone : FileAtName::kSame;
+    return named.st_dev == open_file.st_dev && named.st_ino == open_file.st_ino
+               ? FileAtName::kSame
+               : FileAtName::kAnother;
+  }
+
  private:
-  HostFile file_;
+  std::shared_ptr<HostFile> file_;
+  HostEntry entry_;
 };
 
 // A FIFO, device or folder in a file's place: access denied, as DOS would
@@ -231,7 +274,25 @@ std::unique_ptr<InputFile> HostFileService::OpenForReading(std::string_view dos_
 
 std::unique_ptr<OutputFile> HostFileService::OpenForAppending(std::string_view dos_name) {
   HostEntry entry = ValueOrRaise(resolver_.File(dos_name, /*for_creation=*/true));
-  return std::make_unique<HostOutputFile>(OpenRegularFile(entry, O_RDWR | O_APPEND | O_CREAT));
+  auto file = std::make_shared<HostFile>(OpenRegularFile(entry, O_RDWR | O_APPEND | O_CREAT));
+  return std::make_unique<HostOutputFile>(std::move(file), std::move(entry));
+}
+
+ReadThenAppend HostFileService::OpenForReadingThenAppending(std::string_view dos_name) {
+  HostEntry entry = ValueOrRaise(resolver_.File(dos_name));
+  int fd;
+  try {
+    fd = OpenRegularFile(entry, O_RDWR | O_APPEND);
+  } catch (const Failure& failure) {
+    // A file this user may read but not write is read as ever, unlocked;
+    // its appends then fail where they always did.
+    if (failure.number() != kPathFileAccessError && failure.number() != kPermissionDenied)
+      throw;
+    return {std::make_unique<HostInputFile>(OpenRegularFile(entry, O_RDONLY)), nullptr};
+  }
+  auto file = std::make_shared<HostFile>(fd);
+  return {std::make_unique<HostInputFile>(file),
+          std::make_unique<HostOutputFile>(file, std::move(entry))};
 }
 
 bool HostFileService::Remove(std::string_view dos_name) {

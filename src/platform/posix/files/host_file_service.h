@@ -22,6 +22,9 @@ class HostFileService : public FileService {
 
   std::unique_ptr<InputFile> OpenForReading(std::string_view dos_name) override;
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
+  // Opened for reading and writing where the file may be written, read-only
+  // otherwise; the appender's Lock takes an open file description lock.
+  ReadThenAppend OpenForReadingThenAppending(std::string_view dos_name) override;
   bool Remove(std::string_view dos_name) override;
   // The folder's names are read once; each file is then matched among them
   // as the resolver matches the last component of a name.
