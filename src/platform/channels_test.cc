@@ -225,6 +225,65 @@ TEST_F(ChannelsOnHost, LinesAreWrittenAsTheyAreAtThePhysicalEndAcrossOpens) {
   EXPECT_EQ(ReadFile(listing_path()), "A\r\nB\r\n\r\nC\0\x1a\r\n"s + std::string(300, 'w') + "\r\n");
 }
 
+// Whether another open file of `path` could take its write lock now.
+bool LockFree(const std::string& path) {
+  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  bool free = fcntl(fd, F_OFD_SETLK, &whole) == 0;
+  close(fd);
+  return free;
+}
+
+TEST_F(ChannelsOnHost, FilesBbsIsReadAndAppendedThroughOneLockedOpenFile) {
+  WriteFile(listing_path(), "OLD.ZIP      old\r\n\x1a");
+  Channels channels(host_);
+  channels.OpenForReadingThenAppending(3, kListing, LineEnds::kFilesBbs);
+  ASSERT_TRUE(LockFree(listing_path()));
+  EXPECT_EQ(channels.LockKept(3, std::chrono::milliseconds(0)), FileLockOutcome::kLocked);
+  EXPECT_FALSE(LockFree(listing_path()));
+  EXPECT_EQ(channels.ReadTextLine(3), "OLD.ZIP      old");
+  channels.EndReading(3);
+  // Closing another descriptor of the file, as a plain fcntl lock would not
+  // survive, leaves this one.
+  close(open(listing_path().c_str(), O_RDONLY | O_CLOEXEC));
+  EXPECT_FALSE(LockFree(listing_path())) << "the lock lasts from the reading to the appends";
+  // The file is not opened by its name again: a file put in its place
+  // meanwhile is not the one appended to, and the channel says so.
+  std::string stand_in = games_ + "/FILES.NEW";
+  WriteFile(stand_in, "STAND.IN     in\r\n");
+  std::filesystem::rename(stand_in, listing_path() + ".keep");
+  std::filesystem::rename(listing_path(), stand_in);
+  std::filesystem::rename(listing_path() + ".keep", listing_path());
+  channels.OpenForAppending(3, kListing);
+  EXPECT_EQ(channels.AppendedFileAtItsName(3), FileAtName::kAnother);
+  channels.AppendLine(3, "NEW.ZIP      new");
+  EXPECT_EQ(ReadFile(stand_in), "OLD.ZIP      old\r\nNEW.ZIP      new\r\n");
+  EXPECT_EQ(ReadFile(listing_path()), "STAND.IN     in\r\n");
+  std::filesystem::remove(listing_path());
+  EXPECT_EQ(channels.AppendedFileAtItsName(3), FileAtName::kNone);
+  channels.Close(3);
+  EXPECT_TRUE(LockFree(stand_in)) << "closing the channel lets the lock go";
+}
+
+TEST_F(ChannelsOnHost, AFileHeldLockedElsewhereIsWaitedForToTheEndOfTheWait) {
+  WriteFile(listing_path(), "OLD.ZIP      old\r\n");
+  int other = open(listing_path().c_str(), O_RDWR | O_CLOEXEC);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(other, F_OFD_SETLK, &whole), 0);
+  Channels channels(host_);
+  channels.OpenForReadingThenAppending(3, kListing, LineEnds::kFilesBbs);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(channels.LockKept(3, std::chrono::milliseconds(300)), FileLockOutcome::kHeld);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  close(other);
+  EXPECT_EQ(channels.LockKept(3, std::chrono::milliseconds(0)), FileLockOutcome::kLocked);
+}
+
 TEST_F(ChannelsOnHost, AFileThatGainsNoLineIsNotTouched) {
   for (std::string bytes : {"A\r\nB"s, "A\r\n\x1a\x1a"s, "A\n"s}) {
     WriteFile(listing_path(), bytes);
