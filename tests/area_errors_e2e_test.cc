@@ -65,7 +65,6 @@ std::vector<std::string> Events(const std::string& log) {
     std::smatch match;
     if (!std::regex_match(line, match, stamped)) continue;
     std::string event = match[1];
-    if (event.find(": system") != std::string::npos && event.ends_with(".bbs missing")) continue;
     events.push_back(std::regex_replace(event, took, ", D s"));
   }
   return events;
@@ -97,6 +96,7 @@ TEST(AreaErrors, ContinuePassesOverTheFailedAreasAndTheOthersGetTheirLines) {
                 "area 3: added C.ZIP (description: batch text)",
                 "diagnostic: areas 0 and 2 failed, and the sweep went on past them "
                 "(QUORVELL_AREA_ERRORS=continue)",
+                "no configuration file for areas 4-99",
                 "end: 4 areas searched, 3 new files found, exit status 1, D s",
             }));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -151,6 +152,10 @@ TEST_F(SweepTest, WithContinueAnAreasOwnFailuresArePassedOverAndCounted) {
             "(QUORVELL_AREA_ERRORS=continue)");
   for (const std::string& event : run.log.events)
     EXPECT_EQ(event.find("system5.bbs missing"), std::string::npos) << "area 5 was not missing";
+  // Nor is it among the areas the log names without a configuration file.
+  EXPECT_NE(std::find(run.log.events.begin(), run.log.events.end(),
+                      "no configuration file for areas 0-4, 8-99"),
+            run.log.events.end());
 }
 
 TEST_F(SweepTest, WithContinueAFailureOfTheTerminalStillEndsTheRun) {
