@@ -28,6 +28,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kAppendStage = "OPEN FILES.BBS #2";
 
+const std::string kReplacedLine =
+    "area 1: C:\\SHARED\\FILES.BBS: error 75 during the OPEN FILES.BBS #2 routine: replaced "
+    "during the run by another program: run again: the next run adds this area's new files to "
+    "the listing now in its place";
+
 std::string FileName(int index) {
   char name[16];
   std::snprintf(name, sizeof name, "F%05d.ZIP", index);
@@ -80,6 +85,7 @@ TEST(SharedListing, ReplacedDuringTheAreaFailsItAndItsLinesAreNotCounted) {
 
   EXPECT_EQ(run.exit_status, 1) << run.output << run.errors;
   EXPECT_NE(run.output.find(ErrorNumberLine(75, kAppendStage)), std::string::npos) << run.output;
+  EXPECT_EQ(run.errors, "quorv200: " + kReplacedLine + "\n");
   EXPECT_EQ(NewFilesLogged(log), 0) << ReadFile(log);
   // The file at the name: what stood there at the 1,000th line, whole, and
   // nothing the run wrote after it.
@@ -129,6 +135,30 @@ TEST(SharedListing, AFreeRunningWriterNeverCostsALineUnsaid) {
     }
   }
   EXPECT_GT(failed_runs, 0) << "the writer never replaced the file during a run";
+}
+
+// With QUORVELL_AREA_ERRORS=continue the replaced area is passed over, its
+// lines still not counted, and the next area gets its own.
+TEST(SharedListing, AReplacedListingIsAnAreasOwnFailure) {
+  SharedArea area(1500);
+  area.board.SetAreaPath(2, "C:\\NEXT");
+  area.board.PutFile("NEXT/FILES.BBS", "");
+  area.board.PutFile("NEXT/ONE.ZIP");
+  RunOptions options;
+  options.environment["QUORVELL_AREA_ERRORS"] = "continue";
+
+  RunResult run = RunFaultBuild(area.board, {"/B"}, "append-write:1000:replace:" + area.listing,
+                                options);
+
+  EXPECT_EQ(run.exit_status, 1) << run.output << run.errors;
+  EXPECT_NE(run.output.find("File Areas Searched:   2\n# of New Files Found:  1\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.errors, "quorv200: " + kReplacedLine +
+                            "\nquorv200: area 1 failed, and the sweep went on past it "
+                            "(QUORVELL_AREA_ERRORS=continue)\n");
+  EXPECT_EQ(ReadFile(area.board.drive_c() + "/NEXT/FILES.BBS"),
+            NameKey("ONE.ZIP") + std::string(kBatchDescription) + "\r\n");
 }
 
 // Two runs in two system folders whose records name the same area, started
@@ -193,6 +223,10 @@ TEST(SharedListing, ALockHeldPastTheWaitFailsTheAreaAndTouchesNothing) {
   EXPECT_GE(took, std::chrono::seconds(1));
   EXPECT_LT(took, std::chrono::seconds(10));
   EXPECT_EQ(ReadFile(area.listing), area.before);
+  EXPECT_EQ(run.errors,
+            "quorv200: area 1: C:\\SHARED\\FILES.BBS: error 75 during the OPEN FILES.BBS #2 "
+            "routine: locked by another program for more than 1 seconds: run again once that "
+            "program is done with it, or set QUORVELL_LOCK_SECONDS to wait longer\n");
 }
 
 TEST(SharedListing, ALockReleasedWithinTheWaitIsWaitedFor) {

@@ -42,9 +42,11 @@ void LockListing(RunState& run, std::string_view name) {
       break;
   }
   run.routine_name = stage::kOpenFilesBbsForAppending;
-  RaiseBecause(kPathFileAccessError, "locked by another program for more than " +
-                                         std::to_string(run.lock_wait->count()) +
-                                         " seconds (QUORVELL_LOCK_SECONDS)");
+  RaiseWith(kPathFileAccessError,
+            {.reason = "locked by another program for more than " +
+                       std::to_string(run.lock_wait->count()) + " seconds",
+             .todo = "run again once that program is done with it, or set "
+                     "QUORVELL_LOCK_SECONDS to wait longer"});
 }
 
 // A FILES.BBS that another program replaced (renamed a new one over it, as
@@ -58,9 +60,14 @@ void FailIfReplaced(RunState& run, long new_files_before) {
   LogCounts(run);
   run.routine_name = stage::kOpenFilesBbsForAppending;
   run.opened_file_name = FilesBbsName(run.area_path);
-  RaiseBecause(kPathFileAccessError, now == FileAtName::kAnother
-                                         ? "replaced during the run by another program"
-                                         : "removed during the run by another program");
+  if (now == FileAtName::kAnother)
+    RaiseWith(kPathFileAccessError,
+              {.reason = "replaced during the run by another program",
+               .todo = "run again: the next run adds this area's new files to the listing now "
+                       "in its place"});
+  RaiseWith(kPathFileAccessError,
+            {.reason = "removed during the run by another program",
+             .todo = "put the listing back, then run again"});
 }
 
 }  // namespace
