@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/board.h"
+#include "support/emulation.h"
 #include "support/final_screens.h"
 
 namespace quorvell::testing {
@@ -21,6 +22,7 @@ TEST(Diagnostics, AnAreaOnADriveThatIsNotMapped) {
 }
 
 TEST(Diagnostics, ACommandInterpreterThatDoesNotExist) {
+  SKIP_UNDER_EMULATION_FOR_SPAWN_ERRORS();
   Board board;
   board.SetAreaPath(0, "C:\\FILES");
   board.PutFile("FILES/FILES.BBS", "");

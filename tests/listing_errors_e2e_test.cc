@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "support/board.h"
+#include "support/emulation.h"
 #include "support/final_screens.h"
 #include "support/robust_checks.h"
 
@@ -149,6 +150,7 @@ TEST(ListingErrorsEndToEnd, ComspecSetButEmptyIsError5) {
 }
 
 TEST(ListingErrorsEndToEnd, AnInterpreterThatCannotStart) {
+  SKIP_UNDER_EMULATION_FOR_SPAWN_ERRORS();
   struct Case {
     const char* what;
     std::string comspec;  // relative to the board's root, or a DOS name
@@ -175,6 +177,7 @@ TEST(ListingErrorsEndToEnd, AnInterpreterThatCannotStart) {
 }
 
 TEST(ListingErrorsEndToEnd, AnInterpreterGoneMissingLaterNamesTheLastFileOpened) {
+  SKIP_UNDER_EMULATION_FOR_SPAWN_ERRORS();
   Board board;
   OneArea(board);
   board.SetAreaPath(1, "C:\\OTHER");

@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "support/board.h"
+#include "support/emulation.h"
 #include "support/robust_checks.h"
 
 namespace quorvell::testing {
@@ -185,6 +186,9 @@ TEST(MemoryOnABoard, InterpreterOutputHeldBackOnATerminalStaysBounded) {
 // allocation fails, the run ends on a screen with exit 1.
 TEST(MemoryOnABoard, AFailedAllocationEndsOnAnErrorScreen) {
   SKIP_IN_THE_SANITIZER_BUILD();
+  SKIP_UNDER_EMULATION("qemu-user ignores the program's RLIMIT_AS, and ulimit -v limits the "
+                       "emulator's own memory instead, so no run reaches the program's "
+                       "allocations");
   Board board;
   for (int i = 0; i < 40; ++i) board.PutFile("FILES/GAMES/NEW" + std::to_string(i) + ".ZIP");
   std::string listing = board.drive_c() + "/FILES/GAMES/FILES.BBS";

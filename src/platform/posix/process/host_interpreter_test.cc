@@ -15,6 +15,7 @@
 #include "platform/failure.h"
 #include "support/board.h"
 #include "support/error_of.h"
+#include "support/emulation.h"
 #include "support/fixed_environment.h"
 
 namespace quorvell {
@@ -85,6 +86,7 @@ TEST_F(Interpreter, AHostPathNamesTheProgramToo) {
 }
 
 TEST_F(Interpreter, ProgramsThatCannotStartGiveTheProgramsErrors) {
+  SKIP_UNDER_EMULATION_FOR_SPAWN_ERRORS();
   WriteFile(c_ + "/tools/plain.txt", "not a program\n");
   WriteFile(c_ + "/tools/noformat", "\x7f" "ELF garbage");
   std::filesystem::permissions(c_ + "/tools/noformat", std::filesystem::perms::owner_all);
