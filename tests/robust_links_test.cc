@@ -1,6 +1,7 @@
 // Links, special files and case variants on a real board: every run ends on
 // the right screen, in time, and nothing outside the mapped drives is read or
 // written.
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -199,14 +200,43 @@ TEST(SpecialFilesOnABoard, FifosEndTheRunOnTheirScreens) {
   }
 }
 
+// The device /dev/null in the place of `path`: a node made with mknod, or,
+// where only the machine's root may make one (root of a user namespace, as
+// the tests of another architecture's build run), /dev/null itself bound
+// over an empty file, and unbound again at the end.
+class NullDeviceAt {
+ public:
+  explicit NullDeviceAt(const std::string& path) : path_(path) {
+    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+      made_ = true;
+      return;
+    }
+    refusal_ = std::strerror(errno);
+    WriteFile(path, "");
+    bound_ = mount("/dev/null", path.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    made_ = bound_;
+    if (!bound_) refusal_ += std::string(", and binding /dev/null: ") + std::strerror(errno);
+  }
+  ~NullDeviceAt() {
+    if (bound_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  bool made() const { return made_; }
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  std::string path_;
+  bool made_ = false, bound_ = false;
+  std::string refusal_;
+};
+
 TEST(SpecialFilesOnABoard, ADeviceAsFilesBbsIsAccessDenied) {
   Board board;
   board.PutFile("FILES/GAMES/NEW.ZIP");
   board.SetAreaPath(0, "C:\\FILES\\GAMES");
   // The same device as /dev/null: writing to it would lose every line.
-  std::string device = board.drive_c() + "/FILES/GAMES/FILES.BBS";
-  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
-    GTEST_SKIP() << "mknod refused here (" << std::strerror(errno) << "); needs root";
+  NullDeviceAt device(board.drive_c() + "/FILES/GAMES/FILES.BBS");
+  if (!device.made())
+    GTEST_SKIP() << "mknod refused here (" << device.refusal() << "); needs root";
   RunOptions options;
   options.timeout_seconds = 5;
   RunResult run = board.RunQuorv({"/B"}, options);
