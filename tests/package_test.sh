@@ -19,12 +19,18 @@ cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"; }
 
 cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; echo "FAIL: cpack failed" >&2; exit 1; }
-deb=$work/out/quorvell_2.00-1_$(dpkg --print-architecture).deb
+# The package's architecture: the toolchain file's in a cross build.
+machine_arch=$(dpkg --print-architecture)
+arch=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE "\(.*\)")$/\1/p' "$build_dir/CPackConfig.cmake")
+arch=${arch:-$machine_arch}
+deb=$work/out/quorvell_2.00-1_$arch.deb
 [[ -f $deb ]] || { ls "$work/out"; echo "FAIL: no $(basename "$deb")" >&2; exit 1; }
 
 # The control fields.
 [[ $(dpkg-deb -f "$deb" Package) == quorvell ]] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 [[ $(dpkg-deb -f "$deb" Version) == 2.00-1 ]] || fail "Version: $(dpkg-deb -f "$deb" Version)"
+[[ $(dpkg-deb -f "$deb" Architecture) == "$arch" ]] ||
+  fail "Architecture: $(dpkg-deb -f "$deb" Architecture)"
 [[ $(dpkg-deb -f "$deb" Maintainer) == "$(cache_value QUORVELL_PACKAGE_MAINTAINER)" ]] ||
   fail "Maintainer is not the build setting: $(dpkg-deb -f "$deb" Maintainer)"
 [[ $(dpkg-deb -f "$deb" Depends) == *libc6* ]] ||
@@ -90,6 +96,41 @@ status=$?
 # The sample keeps a file DOS cannot see, a finding: 1, but nothing to add.
 [[ $status == 1 ]] && grep -q ': [0-9]* findings\?, 0 files a /B run would add$' "$work/check.txt" ||
   fail "quorvell-check after the run exits $status: $(cat "$work/check.txt")"
+
+# A package for another architecture, its binaries run here by qemu-user,
+# against the machine's own build (QUORVELL_NATIVE_PREFIX, an installation
+# of it): the same final screen, the same FILES.BBS bytes, and the same
+# listing file but for its free-bytes figure. Both run in turn on one copy
+# of the board at one path (the listing names the folder), in UTC.
+if [[ $arch != "$machine_arch" ]]; then
+  native=${QUORVELL_NATIVE_PREFIX:-}
+  if [[ ! -x $native/bin/quorv200 ]]; then
+    fail "an $arch package is compared with a $machine_arch build: set QUORVELL_NATIVE_PREFIX" \
+         "to an installation of it (now '$native')"
+  else
+    bash "$source_dir/scripts/make-sample-board.sh" "$work/pristine"
+    for run in native packaged; do
+      bin=$native/bin
+      [[ $run == packaged ]] && bin=$work/root/usr/bin
+      rm -rf "$work/board"
+      cp -a "$work/pristine" "$work/board"
+      (cd "$work/board/bbs" && env -u COMSPEC TZ=UTC QUORVELL_DRIVE_C="$work/board/c" \
+         "$bin/quorv200" /B </dev/null >"$work/$run.screen" 2>"$work/$run.errors"
+       echo $? >"$work/$run.status")
+      sed -E 's/[0-9,]+ bytes free/N bytes free/' "$work/board/bbs/~~~~~~~~.~~~" >"$work/$run.listing"
+      for area in UPLOADS GAMES UTILS; do
+        cp "$work/board/c/FILES/$area/FILES.BBS" "$work/$run.$area.FILES.BBS"
+      done
+    done
+    grep -q "^# of New Files Found:  4$" "$work/native.screen" ||
+      fail "the $machine_arch run did not add the sample's 4 files: $(cat "$work/native.screen")"
+    for part in status screen errors listing UPLOADS.FILES.BBS GAMES.FILES.BBS UTILS.FILES.BBS; do
+      cmp -s "$work/native.$part" "$work/packaged.$part" ||
+        fail "the $arch package's $part differs from the $machine_arch build's:" \
+             "$(diff "$work/native.$part" "$work/packaged.$part" | head -20)"
+    done
+  fi
+fi
 
 # Lintian, on the normal build's package (a sanitizer build's binaries are
 # not what a package ships).
