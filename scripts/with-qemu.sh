@@ -50,7 +50,6 @@ esac
 # owns the files it owns outside, and tests can still run a program as
 # another user (setpriv) or mount a small tmpfs.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkfifo "$work/ready" "$work/mapped"
 mkdir "$work/binfmt_misc"
 unshare --user --mount --propagation private --fork --kill-child -- bash -c '
@@ -66,12 +65,19 @@ unshare --user --mount --propagation private --fork --kill-child -- bash -c '
   fi
   cat "$registration" >"$work/binfmt_misc/register"
   exec "$@"
-' with-qemu "$work" "$registration" "$@" &
+' with-qemu "$work" "$registration" "$@" <&0 &
 namespace=$!
-read -r _ <"$work/ready"
+trap 'kill "$namespace" 2>/dev/null; rm -rf "$work"' EXIT
+# Both ends are opened for reading and writing, which never waits: a
+# namespace that could not be made is noticed, not waited for.
+exec 3<>"$work/ready" 4<>"$work/mapped"
+until read -r -t 1 _ <&3; do
+  kill -0 "$namespace" 2>/dev/null || { wait "$namespace" || exit; exit 1; }
+done
 echo "0 0 4294967295" >"/proc/$namespace/uid_map"
 echo "0 0 4294967295" >"/proc/$namespace/gid_map"
-echo >"$work/mapped"
+echo >&4  # kept open until the end, so that the line waits for its reader
 status=0
 wait "$namespace" || status=$?
+exec 3>&- 4>&-
 exit "$status"
