@@ -158,11 +158,11 @@ for arch in "${arches[@]}"; do
     exit 1
   fi
 
+  status=0
   QUORVELL_TEST_EMULATOR=$(emulator_of "$arch") \
   QUORVELL_NATIVE_PREFIX=$source_dir/$native_work/prefix \
     scripts/with-qemu.sh "$arch" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600 |
-    tee "$build/ctest-output.txt"
-  status=${PIPESTATUS[0]}
+    tee "$build/ctest-output.txt" || status=$?
   list_skips "$build"
   ((status == 0)) || { echo "FAIL: $arch: tests failed" >&2; exit 1; }
   echo "== $arch: passed in $((SECONDS - started)) s"

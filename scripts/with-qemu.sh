@@ -67,7 +67,7 @@ unshare --user --mount --propagation private --fork --kill-child -- bash -c '
   exec "$@"
 ' with-qemu "$work" "$registration" "$@" <&0 &
 namespace=$!
-trap 'kill "$namespace" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill "$namespace" 2>/dev/null || true; rm -rf "$work"' EXIT
 # Both ends are opened for reading and writing, which never waits: a
 # namespace that could not be made is noticed, not waited for.
 exec 3<>"$work/ready" 4<>"$work/mapped"
