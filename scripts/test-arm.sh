@@ -3,7 +3,7 @@
 # the ARM libraries installed beside the machine's own (multiarch), and runs
 # the whole test suite against each architecture's own binaries under
 # qemu-user, in a binfmt_misc instance of its own (scripts/with-qemu.sh).
-# Installs the Debian packages it needs first.
+# Installs the Debian packages it needs first (scripts/install-packages.sh arm).
 #
 #   scripts/test-arm.sh [arm64|armhf ...]     (both when none is named)
 #
@@ -17,67 +17,18 @@ cd "$(dirname "$0")/.."
 arches=("$@")
 ((${#arches[@]})) || arches=(arm64 armhf)
 
-triplet_of() {
-  case $1 in
-    arm64) echo aarch64-linux-gnu ;;
-    armhf) echo arm-linux-gnueabihf ;;
-    *) echo "$0: no such architecture: $1 (arm64 or armhf)" >&2; exit 2 ;;
-  esac
-}
 emulator_of() {
   case $1 in
     arm64) echo qemu-aarch64 ;;
     armhf) echo qemu-arm ;;
+    *) echo "$0: no such architecture: $1 (arm64 or armhf)" >&2; return 2 ;;
   esac
 }
+for arch in "${arches[@]}"; do emulator_of "$arch" >/dev/null || exit 2; done
 
-# The Debian packages an architecture needs: its cross compiler, the
-# libraries the build links and the package depends on (dpkg-shlibdeps finds
-# them registered for that architecture), the emulator. GoogleTest comes
-# from Debian's arm64 build; for armhf it is built from /usr/src/googletest
-# (package googletest, there with libgtest-dev), since Debian's armhf
-# libraries keep a 32-bit time_t and this build has a 64-bit one.
-arm_packages() {
-  local arch=$1 triplet
-  triplet=$(triplet_of "$arch")
-  echo "g++-$triplet qemu-user-static libarchive-dev:$arch libncurses-dev:$arch"
-  echo "libstdc++6:$arch libgcc-s1:$arch"
-  [[ $arch == arm64 ]] && echo "libgtest-dev:arm64 libgmock-dev:arm64"
-  echo "googletest cmake ninja-build dpkg-dev lintian"
-}
-
-install_packages() {
-  local arch missing=() package
-  for arch in "${arches[@]}"; do
-    if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-      missing+=("dpkg --add-architecture $arch")
-    fi
-    for package in $(arm_packages "$arch"); do
-      dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-    done
-  done
-  ((${#missing[@]})) || return 0
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "Not root: cannot install what the ARM builds need: ${missing[*]}" >&2
-    exit 1
-  fi
-  for arch in "${arches[@]}"; do
-    dpkg --print-foreign-architectures | grep -qx "$arch" || dpkg --add-architecture "$arch"
-  done
-  missing=()
-  for arch in "${arches[@]}"; do
-    for package in $(arm_packages "$arch"); do
-      dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-    done
-  done
-  echo "Installing missing Debian packages for the ARM builds: ${missing[*]}"
-  apt-get update
-  # Without recommends: qemu-user-static recommends binfmt-support, which
-  # would register the emulators for the whole machine.
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-}
-
-install_packages
+# What the builds and their tests need (the packages of both
+# architectures, whichever are named), dpkg's multiarch set up for them.
+scripts/install-packages.sh arm
 jobs=$(nproc)
 source_dir=$PWD
 version=$(sed -n 's/^project(quorvell VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)

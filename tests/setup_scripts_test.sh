@@ -34,6 +34,20 @@ table=$(awk '/^### Debian packages/ { on = 1; next } on && /^#/ { exit }
 [[ $table == "$(printf '%s\n' "${test_list[@]}" | sort)" ]] ||
   fail "the README's package table differs from 'install-packages.sh --list test':" \
        "$(diff <(echo "$table") <(printf '%s\n' "${test_list[@]}" | sort) | grep '^[<>]' | tr '\n' ' ')"
+# The ARM list is the test list and the packages of the table under
+# "### The ARM builds' packages".
+mapfile -t arm_list < <(bash "$source_dir/scripts/install-packages.sh" --list arm)
+for package in "${test_list[@]}"; do
+  printf '%s\n' "${arm_list[@]}" | grep -qxF -- "$package" ||
+    fail "test package $package is not in the ARM list"
+done
+arm_table=$(awk '/^### The ARM builds. packages/ { on = 1; next } on && /^#/ { exit }
+                 on && /^\| `/ { split($0, cell, "|"); print cell[2] }' "$readme" |
+            grep -oE '`[^`]+`' | tr -d '`' | sort)
+arm_only=$(printf '%s\n' "${arm_list[@]}" | grep -vxF -f <(printf '%s\n' "${test_list[@]}") | sort)
+[[ -n $arm_table && $arm_table == "$arm_only" ]] ||
+  fail "the README's ARM package table differs from 'install-packages.sh --list arm' less the test list:" \
+       "$(diff <(echo "$arm_table") <(echo "$arm_only") | grep '^[<>]' | tr '\n' ' ')"
 # The paragraph on run-sample.sh names the build list, in its order.
 named=$(tr '\n' ' ' <"$readme" | grep -oE '`scripts/run-sample.sh` needs only what the build needs \([^)]*\)' |
         grep -oE '`[^`]+`' | sed -n '2,$p' | tr -d '`' | tr '\n' ' ')
@@ -180,6 +194,44 @@ if (($(id -u) == 0)) && command -v setpriv >/dev/null; then
     fail "nothing missing: not silent, or apt-get called: $(cat "$calls" "$work/out" "$work/err")"
 else
   echo "not root or no setpriv: the runs as another user are left out"
+fi
+
+# The ARM list names packages of other architectures: dpkg takes on each
+# architecture it does not know yet, once, before apt-get update; as
+# another user the message says to. dpkg knows arm64 already here.
+cat >"$stubs/dpkg" <<EOF
+#!/usr/bin/env bash
+case \$1 in
+  --print-architecture) echo amd64 ;;
+  --print-foreign-architectures) echo arm64 ;;
+  *) echo "dpkg \$*" >>"$calls" ;;
+esac
+EOF
+chmod +x "$stubs/dpkg"
+for package in "${test_list[@]}"; do echo "$package ii "; done >"$work/states"
+echo "libarchive-dev:arm64 ii " >>"$work/states"
+arm_missing=$(printf '%s\n' "${arm_list[@]}" | grep -vxF -f <(cut -d' ' -f1 "$work/states") | tr '\n' ' ')
+arm_install() {
+  : >"$calls"
+  chmod 666 "$calls"
+  install_status=0
+  "$@" env PATH="$stubs:$PATH" bash "$work/install-packages.sh" arm \
+    </dev/null >"$work/out" 2>"$work/err" || install_status=$?
+}
+if (($(id -u) == 0)); then
+  arm_install
+  ((install_status == 0)) || fail "arm, as root: exits $install_status: $(cat "$work/err")"
+  [[ $(cat "$calls") == "dpkg --add-architecture armhf
+apt-get update (DEBIAN_FRONTEND=noninteractive)
+apt-get install -y --no-install-recommends ${arm_missing% } (DEBIAN_FRONTEND=noninteractive)" ]] ||
+    fail "arm, as root: the calls are: $(cat "$calls")"
+fi
+if (($(id -u) == 0)) && command -v setpriv >/dev/null; then
+  arm_install "${as_nobody[@]}"
+  ((install_status == 1)) || fail "arm, not root: exits $install_status"
+  [[ -s $calls ]] && fail "arm, not root: dpkg or apt-get is called: $(cat "$calls")"
+  grep -qF "'sudo dpkg --add-architecture armhf && sudo apt-get update && " "$work/err" ||
+    fail "arm, not root: the message does not say to add armhf first: $(cat "$work/err")"
 fi
 
 exit $failed
