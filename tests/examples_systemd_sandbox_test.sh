@@ -11,6 +11,14 @@ source_dir=${QUORVELL_SOURCE_DIR:?}
 prefix=${QUORVELL_TEST_PREFIX:?}
 build_dir=${QUORVELL_BUILD_DIR:?}
 [[ $(id -u) == 0 ]] || { echo "SKIP: booting a container needs root"; exit 77; }
+# Under qemu-user (another architecture's build) the sandbox's system call
+# filter would judge the emulator's calls, not the program's; and the tests
+# run as root of a user namespace there (the emulator's binfmt_misc
+# instance), where systemd-nspawn cannot mount the container's cgroups.
+[[ -z ${QUORVELL_TEST_EMULATOR:-} ]] ||
+  { echo "SKIP: under $QUORVELL_TEST_EMULATOR, the system call filter would judge the" \
+         "emulator's calls, not the program's, and a container cannot be booted from the" \
+         "user namespace the emulator is registered in"; exit 77; }
 command -v systemd-nspawn >/dev/null ||
   { echo "SKIP: systemd-nspawn is not installed (Debian package systemd-container)"; exit 77; }
 for tool in /lib/systemd/systemd zip c++; do
