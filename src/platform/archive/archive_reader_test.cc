@@ -129,7 +129,10 @@ TEST(FindFileIdDiz, StopsAtTheEntryBound) {
   for (int i = 0; i < 100000; ++i) entries.push_back({"F" + std::to_string(i), ""});
   entries.push_back({"FILE_ID.DIZ", kDiz});
   std::string last = MakeArchive(ArchiveFormat::kZipStored, entries);
-  EXPECT_EQ(Search(last).outcome, DizSearch::kTooManyEntries);
+  // Time enough for the 10000 entries on a slow or busy machine (under an
+  // emulator they take seconds), so that the entry bound is what stops it.
+  EXPECT_EQ(Search(last, {.time_limit = std::chrono::minutes(1)}).outcome,
+            DizSearch::kTooManyEntries);
 
   std::rotate(entries.rbegin(), entries.rbegin() + 1, entries.rend());  // the DIZ first
   EXPECT_EQ(Search(MakeArchive(ArchiveFormat::kZipStored, entries)).text, kDiz);
