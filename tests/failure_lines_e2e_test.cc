@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "support/board.h"
+#include "support/emulation.h"
 #include "support/final_screens.h"
 #include "support/robust_checks.h"
 
@@ -54,6 +55,8 @@ struct Stop {
   std::string line;         // on standard error, after "quorv200: "
   std::string finding;      // the check's finding for the area
   std::map<std::string, std::string> environment = {};
+  // Only a program that fails to start shows it.
+  bool needs_spawn_errors = false;
 };
 
 // Area 0 is C:\UP, holding NEW.ZIP and an empty FILES.BBS, unless a case
@@ -162,7 +165,8 @@ std::vector<Stop> RootStops(const std::string& root) {
        "no such command interpreter: set COMSPEC to the interpreter's path, or unset it",
        StopFinding("Can't find ", "no such command interpreter: set COMSPEC to the "
                                   "interpreter's path, or unset it"),
-       {{"COMSPEC", root + "/COMMAND.COM"}}},
+       {{"COMSPEC", root + "/COMMAND.COM"}},
+       true},
       {"a folder in the listing file's place",
        [](Board& b) {
          UsualArea(b);
@@ -227,12 +231,15 @@ void ExpectStop(const Stop& stop, Board& board, const std::string& log,
       << check.output;
 }
 
-TEST(FailureLines, EachStopGivesOneLineTheSameInTheLogAndTheCheckPredictsIt) {
+// The stops whose `needs_spawn_errors` is `spawn_errors`, each on a board of
+// its own.
+void ExpectRootStops(bool spawn_errors) {
   const std::size_t count = RootStops("").size();
   for (std::size_t i = 0; i < count; ++i) {
     Board board;
     // A missing COMSPEC program lies in the board's root.
     const Stop stop = RootStops(board.root())[i];
+    if (stop.needs_spawn_errors != spawn_errors) continue;
     stop.make(board);
     const std::string log = board.root() + "/quorvell.log";
     ExpectStop(stop, board, log, [&](const std::string& program, const RunOptions& options) {
@@ -241,6 +248,15 @@ TEST(FailureLines, EachStopGivesOneLineTheSameInTheLogAndTheCheckPredictsIt) {
       return testing::Run(InstalledBinary(program), arguments, options);
     });
   }
+}
+
+TEST(FailureLines, EachStopGivesOneLineTheSameInTheLogAndTheCheckPredictsIt) {
+  ExpectRootStops(false);
+}
+
+TEST(FailureLines, AnInterpreterThatCannotStartGivesOneLineTheSameInTheLog) {
+  SKIP_UNDER_EMULATION_FOR_SPAWN_ERRORS();
+  ExpectRootStops(true);
 }
 
 // A board another user may run on: every folder 0755 and file 0644, the
