@@ -13,7 +13,7 @@
 #   scripts/install-packages.sh --list build|test|arm    (prints the list, one a line)
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ libncurses-dev libarchive-dev)
+build_packages=(cmake ninja-build g++ libncurses-dev libarchive-dev libinih-dev)
 test_packages=("${build_packages[@]}" zip libgtest-dev libgmock-dev libbenchmark-dev
                tmux util-linux procps clang-14 libclang-rt-14-dev groff-base mandoc dpkg-dev
                lintian systemd systemd-container logrotate time)

@@ -177,7 +177,7 @@ if (($(id -u) == 0)); then
   install_packages
   ((install_status == 0)) || fail "as root: exits $install_status: $(cat "$work/err")"
   [[ $(cat "$calls") == "apt-get update (DEBIAN_FRONTEND=noninteractive)
-apt-get install -y --no-install-recommends ninja-build g++ libncurses-dev libarchive-dev (DEBIAN_FRONTEND=noninteractive)" ]] ||
+apt-get install -y --no-install-recommends ninja-build g++ libncurses-dev libarchive-dev libinih-dev (DEBIAN_FRONTEND=noninteractive)" ]] ||
     fail "as root: apt-get calls are: $(cat "$calls")"
 fi
 if (($(id -u) == 0)) && command -v setpriv >/dev/null; then
@@ -185,7 +185,7 @@ if (($(id -u) == 0)) && command -v setpriv >/dev/null; then
   install_packages "${as_nobody[@]}"
   ((install_status == 1)) || fail "not root, packages missing: exits $install_status"
   [[ -s $calls ]] && fail "not root: apt-get is called: $(cat "$calls")"
-  grep -q "ninja-build g++ libncurses-dev libarchive-dev" "$work/err" && grep -q "root" "$work/err" ||
+  grep -q "ninja-build g++ libncurses-dev libarchive-dev libinih-dev" "$work/err" && grep -q "root" "$work/err" ||
     fail "not root: the message does not name the missing packages and root: $(cat "$work/err")"
   for package in "${build_list[@]}"; do echo "$package ii "; done >"$work/states"
   install_packages "${as_nobody[@]}"

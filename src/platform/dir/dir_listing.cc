@@ -21,10 +21,8 @@ constexpr std::array<bool, 256> kNameCharacters = [] {
   return table;
 }();
 
-bool IsNameCharacter(char c) { return kNameCharacters[static_cast<unsigned char>(c)]; }
-
 bool AllNameCharacters(std::string_view part) {
-  return std::all_of(part.begin(), part.end(), IsNameCharacter);
+  return std::all_of(part.begin(), part.end(), IsDosNameCharacter);
 }
 
 // Base and extension; "." and ".." are all base.
@@ -114,6 +112,8 @@ void AppendEntryLine(std::string& text, const FolderEntry& entry) {
 }
 
 }  // namespace
+
+bool IsDosNameCharacter(char c) { return kNameCharacters[static_cast<unsigned char>(c)]; }
 
 bool IsDosShortName(std::string_view host_name) {
   auto dot = host_name.find('.');

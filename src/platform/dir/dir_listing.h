@@ -35,6 +35,10 @@ inline constexpr std::string_view kFileCreationError = "File creation error";
 inline constexpr std::string_view kInsufficientDiskSpace = "Insufficient disk space";
 }  // namespace message
 
+// A character DOS allows in a name: printable ASCII but the blank and
+// ."/\[]:|<>+=;,*?
+bool IsDosNameCharacter(char c);
+
 // A name DOS could have stored: a base of 1 to 8 characters and an optional
 // extension of 1 to 3 after one dot, printable ASCII without blanks and
 // without any of ."/\[]:|<>+=;,*? (the dot only as the separator).
