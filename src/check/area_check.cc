@@ -13,6 +13,7 @@
 #include "listing/dir_line.h"
 #include "listing/listing_keys.h"
 #include "listing/maintain_area.h"
+#include "listing/passed_over.h"
 #include "listing/whole_dir_listing.h"
 #include "platform/dir/dir_listing.h"
 #include "platform/drive_letters.h"
@@ -50,7 +51,7 @@ std::optional<ListingView> ReadListingView(FileService& board, const Text& area_
     ListingView view;
     view.shape =
         ReadListingLines(channels, kFilesBbsChannel, [&](long number, std::string_view line) {
-          if (auto name = DosNameOf(line.substr(0, line.find(' '))))
+          if (auto name = DosNameOf(FirstWord(line)))
             view.lines_by_name[*name].push_back({number, Text(line.substr(0, kNameKeyLength))});
         }, /*stop_when_keys_overflow=*/true);
     return view;
@@ -111,6 +112,30 @@ Finding NewFileFinding(const std::string& entry, const ListingView* view,
     }
   }
   return {"new", name + ", not listed" + described, ""};
+}
+
+// A new file a /B run would pass over, and why.
+Finding PassedOverFinding(const PassedOver& over, const ListingView* view) {
+  std::string name = FileNameOfKey(over.name_key);
+  switch (over.kind) {
+    case PassedOverKind::kLeftOut:
+      return {"left-out", name + ", " + over.reason, ""};
+    case PassedOverKind::kUnlistable:
+      return UnlistableFinding(name);
+    case PassedOverKind::kListed:
+      break;
+  }
+  std::string listed = "listed by the first word of a line";
+  if (view) {
+    auto lines = view->lines_by_name.find(name);
+    if (lines != view->lines_by_name.end()) {
+      const ListedLine& line = lines->second.front();
+      listed = "listed in line " + std::to_string(line.number) + " as " +
+               Quoted(line.first_columns) + ", which is not its key " + Quoted(over.name_key);
+    }
+  }
+  return {"listed", name + ", " + listed + "; the line's first word names it, so a run adds nothing",
+          ""};
 }
 
 // Names listed whose files are gone, and names listed more than once, in the
@@ -222,6 +247,8 @@ void CheckArea(RunState& run, CheckTools& tools, AreaReport& report) {
   for (const std::string& entry : tools.files.appended())
     report.findings.push_back(
         NewFileFinding(entry, view ? &*view : nullptr, run.descriptions_from_diz));
+  for (const PassedOver& over : run.passed_over)
+    report.findings.push_back(PassedOverFinding(over, view ? &*view : nullptr));
   report.files_to_add = static_cast<long>(tools.files.appended().size());
   if (view) {
     // Only a folder that was listed tells which listed files are gone.

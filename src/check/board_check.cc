@@ -67,6 +67,7 @@ BoardReport CheckBoard(FileService& board, const DosNames& names, const Environm
   run.run_mode = RunMode::kBatch;
   ReadDescriptionSetting(run);
   ReadAreaErrorsSetting(run);
+  run.upload_rules = ReadUploadRules(run.environment, run.diagnostics);
 
   BoardReport report;
   report.setup_notes = diagnostics.lines;

@@ -20,6 +20,9 @@ class DryRunFiles : public FileService {
   // mend, and what is written is kept in appended(). Raises what the run's
   // open would meet where this user may not write the file.
   std::unique_ptr<OutputFile> OpenForAppending(std::string_view dos_name) override;
+  std::optional<FileFacts> Facts(std::string_view dos_name) override {
+    return board_.Facts(dos_name);
+  }
   // Removes nothing on the board; the listing file is the one held here.
   // False where this user could not remove the board's listing file.
   bool Remove(std::string_view dos_name) override;

@@ -7,6 +7,7 @@
 #include "platform/posix/files/host_file_service.h"
 #include "platform/posix/host_diagnostics.h"
 #include "platform/posix/host_environment.h"
+#include "platform/posix/host_settings.h"
 #include "platform/posix/process/current_directory.h"
 #include "platform/posix/process/write_signals.h"
 #include "platform/posix/write_all.h"
@@ -27,7 +28,12 @@ int RunCheckOnHost(int argc, const char* const*) {
   // A closed pipe is a failed write, told by the exit status, not a signal.
   IgnoreWriteSignals();
   try {
-    HostEnvironment environment;
+    HostEnvironment host_environment;
+    Settings environment = ReadHostSettings(host_environment);
+    for (const std::string& line : environment.file().complaints) diagnostics.Report(line);
+    // Not findings: what the board is checked under.
+    for (const std::string& line : SettingsInForce(environment))
+      diagnostics.Report("setting " + line);
     DosNames names([&](const std::string& name) { return environment.Get(name); },
                    HostCurrentDirectory());
     HostFileService files(names);

@@ -61,6 +61,22 @@ Finding InterpreterNotFoundFinding() {
           "set COMSPEC to the interpreter's path, or unset it"};
 }
 
+Finding UnlistableFinding(std::string_view file_name) {
+  return {"unlistable",
+          std::string(file_name) + " is not added: its line would begin with \"" +
+              std::string(file_name.substr(0, 1)) +
+              "\", which readers of FILES.BBS take for a line of no file",
+          "rename the file"};
+}
+
+Finding TwoListingsFinding(std::string_view first, std::string_view second) {
+  return {"listings",
+          "the folder holds both " + std::string(first) + " and " + std::string(second) +
+              ", so which one is the board's listing cannot be told, and the area is not "
+              "maintained",
+          "remove or rename the one that is not"};
+}
+
 std::string FindingText(const Finding& finding) {
   return finding.todo.empty() ? finding.what : finding.what + ": " + finding.todo;
 }

@@ -28,6 +28,14 @@ Finding UnmappedDriveFinding(char drive);
 // The program COMSPEC names could not be found.
 Finding InterpreterNotFoundFinding();
 
+// A new file whose line would begin with "-" (or a blank), which is no name
+// line: added, it would be read back as a comment and added again every run.
+Finding UnlistableFinding(std::string_view file_name);
+
+// The area's folder holds two listings equal blind to case, `first` being
+// the one the name layer opens.
+Finding TwoListingsFinding(std::string_view first, std::string_view second);
+
 // "what: todo", or "what" alone.
 std::string FindingText(const Finding& finding);
 

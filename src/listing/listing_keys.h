@@ -1,8 +1,12 @@
 // The key text of an area's FILES.BBS: the upper-cased first 13 characters of
-// every name line, run together, and the test whether a file is new.
+// every name line, run together, and the test whether a file is new; and the
+// first word of every name line, which names its file for board software.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "listing/window_index.h"
 #include "platform/text.h"
@@ -16,18 +20,32 @@ class ListingKeys {
   ListingKeys();
 
   void Clear();
-  // Adds the key of a name line; error 14 when the key text would pass
-  // 32,767 characters.
+  // Adds the key and the first word of a name line; error 14 when the key
+  // text would pass 32,767 characters.
   void AddNameLine(std::string_view line);
   // Whether `key` occurs anywhere in the key text, a match straddling two
   // keys included.
   bool Contains(std::string_view key) const;
+  // Whether a name line's first word (up to its first blank or TAB),
+  // upper-cased, is the name of the file `name_key` stands for; a name
+  // without extension counts with or without its full stop.
+  bool ListsByFirstWord(std::string_view name_key) const;
   const Text& text() const { return text_; }
 
  private:
   void IndexNewWindows() const;
 
   Text text_;
+  void FindFirstWords() const;
+
+  // How many characters each name line gave the key text, in file order:
+  // the first words are found there when first asked for (a steady area,
+  // where every key is found, never asks).
+  std::vector<std::uint8_t> key_lengths_;
+  // The first words that can be DOS names (at most 12 characters), upper
+  // case, a full stop after a name without extension dropped; sorted.
+  mutable std::vector<std::string> first_words_;
+  mutable std::size_t lines_worded_ = 0;
   // Every 13-character window of the key text, so that a test costs about
   // constant time however long the text grows; built when first asked.
   mutable WindowIndex windows_;
@@ -44,6 +62,9 @@ Text FileNameOfKey(std::string_view name_key);
 
 // A line that is not empty and begins with neither a blank nor "-".
 bool IsNameLine(std::string_view line);
+
+// A name line's first word: up to its first blank or TAB.
+std::string_view FirstWord(std::string_view line);
 
 // Not in the key text and none of the board's own bookkeeping files.
 bool IsNewFile(const ListingKeys& keys, std::string_view name_key);

@@ -9,21 +9,20 @@ namespace quorvell {
 ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSeen& seen,
                               bool stop_when_keys_overflow) {
   ListingShape shape;
-  bool continues = false;  // the last read stopped at 255 characters
   while (!channels.AtEnd(channel)) {
+    // Keys come from the starts of lines only: what follows the first 255
+    // characters of a long line is still that line, never another's name.
     Text line = channels.ReadTextLine(channel);
-    if (!continues) {
-      ++shape.lines;
-      if (shape.first_mark_line != 0 && !line.empty()) ++shape.lines_after_mark;
-    }
+    channels.SkipRestOfLine(channel);
+    ++shape.lines;
+    if (shape.first_mark_line != 0 && !line.empty()) ++shape.lines_after_mark;
     LineStop stop = channels.LastStop(channel);
     if (stop == LineStop::kLf) ++shape.lf_only_lines;
     if (stop == LineStop::kInnerMark && ++shape.inner_marks == 1)
       shape.first_mark_line = shape.lines;
     shape.unended_last_line = stop == LineStop::kEnd;
-    // Every piece is a line of its own for the keys.
     if (IsNameLine(line)) {
-      if (!continues) ++shape.name_lines;
+      ++shape.name_lines;
       shape.key_characters += std::min(line.size(), kNameKeyLength);
       if (stop_when_keys_overflow && shape.key_characters > kMaxTextLength) {
         shape.keys_overflow = true;
@@ -32,7 +31,6 @@ ListingShape ReadListingLines(Channels& channels, int channel, const NameLineSee
       }
       if (seen) seen(shape.lines, line);
     }
-    continues = stop == LineStop::kLimit;
   }
   return shape;
 }

@@ -10,7 +10,7 @@
 namespace quorvell {
 
 struct ListingShape {
-  long lines = 0;          // a line longer than 255 characters counts once
+  long lines = 0;
   long name_lines = 0;
   long lf_only_lines = 0;  // ended by an LF alone
   long inner_marks = 0;    // runs of end-of-file marks with more bytes after them
@@ -22,8 +22,8 @@ struct ListingShape {
   bool keys_overflow = false;
 };
 
-// Called with each name line (or each 255-character piece of one) and the
-// number of the line it belongs to, counted from 1.
+// Called with each name line (its first 255 characters) and its number,
+// counted from 1.
 using NameLineSeen = std::function<void(long line_number, std::string_view line)>;
 
 // Reads the FILES.BBS open on `channel`, in the FILES.BBS reading, to its end,

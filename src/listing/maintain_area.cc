@@ -7,6 +7,8 @@
 #include "listing/list_area_folder.h"
 #include "listing/listing_findings.h"
 #include "listing/listing_lines.h"
+#include "listing/passed_over.h"
+#include "listing/two_listings.h"
 #include "listing/whole_dir_listing.h"
 #include "platform/drive_letters.h"
 #include "platform/failure.h"
@@ -104,6 +106,7 @@ void ReadListingKeys(RunState& run) {
 void MaintainArea(RunState& run) {
   Channels& channels = run.channels;
   LogCounts(run);
+  run.passed_over.clear();
 
   run.routine_name = stage::kSubroutine;
   if (!run.area_path.empty() && run.area_path.back() == '\\') run.area_path.pop_back();
@@ -115,6 +118,7 @@ void MaintainArea(RunState& run) {
 
   run.opened_file_name = FilesBbsName(run.area_path);
   run.routine_name = stage::kOpenFilesBbs;
+  RefuseTwoListings(run);
   ReadListingKeys(run);
 
   run.opened_file_name = kDirListingFile;
@@ -157,7 +161,7 @@ void MaintainArea(RunState& run) {
                       "layout?)");
       throw;
     }
-    if (name_key && IsNewFile(run.listing_keys, *name_key)) {
+    if (name_key && IsNewFile(run.listing_keys, *name_key) && !PassesOver(run, *name_key)) {
       if (!appended) FailIfReplaced(run, new_files_before);
       appended = true;
       AddEntry(run, *name_key);

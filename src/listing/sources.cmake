@@ -1,6 +1,8 @@
-# Listing an area, its keys, descriptions, appending, findings.
+# Listing an area, its keys, the new files passed over, descriptions,
+# appending, findings.
 quorvell_sources(
   add_entry.cc
+  area_files.cc
   batch_description.cc
   dir_line.cc
   diz_text.cc
@@ -9,6 +11,9 @@ quorvell_sources(
   listing_keys.cc
   listing_lines.cc
   maintain_area.cc
+  passed_over.cc
+  two_listings.cc
+  upload_rules.cc
   whole_dir_listing.cc
   window_index.cc
 TESTS
@@ -18,6 +23,8 @@ TESTS
   list_area_folder_test.cc
   listing_keys_test.cc
   maintain_area_test.cc
+  passed_over_test.cc
+  upload_rules_test.cc
   whole_dir_listing_test.cc
   window_index_test.cc
 )

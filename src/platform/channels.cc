@@ -63,6 +63,8 @@ FileAtName Channels::AppendedFileAtItsName(int channel) {
 
 Text Channels::ReadTextLine(int channel) { return ReaderOf(channel).ReadLine(); }
 
+void Channels::SkipRestOfLine(int channel) { ReaderOf(channel).SkipRestOfLine(); }
+
 bool Channels::AtEnd(int channel) { return ReaderOf(channel).AtEnd(); }
 
 LineStop Channels::LastStop(int channel) { return ReaderOf(channel).last_stop(); }

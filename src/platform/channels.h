@@ -44,6 +44,8 @@ class Channels {
   // What the name of the file appended to on `channel` leads to now.
   FileAtName AppendedFileAtItsName(int channel);
   Text ReadTextLine(int channel);
+  // The rest of a line longer than one read, passed over unkept.
+  void SkipRestOfLine(int channel);
   bool AtEnd(int channel);
   // How the last line read on the channel stopped.
   LineStop LastStop(int channel);

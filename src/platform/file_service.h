@@ -80,6 +80,13 @@ struct ReadThenAppend {
   std::unique_ptr<OutputFile> appender;  // none where it cannot be written
 };
 
+// What a run asks of a new file before it adds it: how large it is and when
+// it last changed, to the second.
+struct FileFacts {
+  std::uint64_t size = 0;
+  std::chrono::system_clock::time_point modified;
+};
+
 // Files of one folder opened by name, for opening many of them: the host
 // finds the folder once and reads its names once.
 class FolderFiles {
@@ -88,6 +95,10 @@ class FolderFiles {
   // `name` is an entry of the folder (no separator), matched as a DOS name
   // is. Raises as FileService::OpenForReading does.
   virtual std::unique_ptr<InputFile> OpenForReading(std::string_view name) = 0;
+  // The facts of the file `name` (a link counts as what it leads to), found
+  // as OpenForReading finds it; none when it is not a regular file that can
+  // be looked at.
+  virtual std::optional<FileFacts> Facts(std::string_view /*name*/) { return std::nullopt; }
 };
 
 // A date and time as a listing shows a file's: to the minute, in the host's
@@ -117,6 +128,13 @@ struct LeftOutEntry {
   };
   Why why;
   std::string name;
+};
+
+// Two host names of a folder equal but for case, of which a listing shows
+// only the first in byte order.
+struct CaseTwin {
+  std::string shown;
+  std::string hidden;
 };
 
 // A folder read whole for a listing.
@@ -170,6 +188,9 @@ class FileService {
                                                      std::unique_ptr<OutputFile> opened) {
     return opened ? std::move(opened) : OpenForAppending(dos_name);
   }
+  // The facts of a regular file (a link counts as what it leads to); none
+  // when there is none there or it cannot be looked at. None by default.
+  virtual std::optional<FileFacts> Facts(std::string_view /*dos_name*/) { return std::nullopt; }
   // Removes the file (a link itself, never what it points to). True when it
   // is gone afterwards, also when there was none; false when it stays.
   // Raises error 7 when it cannot tell for want of memory.
@@ -214,6 +235,9 @@ class FolderFilesByName : public FolderFiles {
       : files_(files), folder_(dos_folder) {}
   std::unique_ptr<InputFile> OpenForReading(std::string_view name) override {
     return files_.OpenForReading(folder_ + "\\" + std::string(name));
+  }
+  std::optional<FileFacts> Facts(std::string_view name) override {
+    return files_.Facts(folder_ + "\\" + std::string(name));
   }
 
  private:

@@ -39,6 +39,10 @@ class BuiltInInterpreter {
   // The host entries the last listing left out (no DOS name, a link out of
   // the drives), taken once: DIR itself never says.
   virtual std::vector<LeftOutEntry> TakeLeftOut() { return {}; }
+  // After the listing of a folder, the host names it showed once for
+  // several; nullopt when the last command listed no folder, or when the
+  // interpreter does not tell.
+  virtual std::optional<std::vector<CaseTwin>> CaseTwinsListed() const { return std::nullopt; }
 };
 
 // The program COMSPEC names, without its leading blanks; nullopt when COMSPEC

@@ -91,18 +91,30 @@ bool TextReader::AtEnd() {
 }
 
 Text TextReader::ReadLine() {
-  if (AtEnd()) Raise(kInputPastEnd);
   Text line;
+  ReadLineInto(line);
+  return line;
+}
+
+void TextReader::SkipRestOfLine() {
+  // One piece's room, used again for every piece.
+  Text piece;
+  while (last_stop_ == LineStop::kLimit && !AtEnd()) ReadLineInto(piece);
+}
+
+void TextReader::ReadLineInto(Text& line) {
+  if (AtEnd()) Raise(kInputPastEnd);
+  line.clear();
   if (marks_skipped_) {
     marks_skipped_ = false;
     last_stop_ = LineStop::kInnerMark;
-    return line;
+    return;
   }
   const bool files_bbs = ends_ == LineEnds::kFilesBbs;
   for (;;) {
     if (Peek() == -1) {
       last_stop_ = LineStop::kEnd;
-      return line;
+      return;
     }
     // Ordinary bytes are taken a buffer's run at a time.
     const char* begin = buffer_.get() + position_;
@@ -119,7 +131,7 @@ Text TextReader::ReadLine() {
     // line of exactly 255 characters does not leave an empty one.
     if (*at == kEndOfFileMark) {
       last_stop_ = files_bbs && SkipMarks() ? LineStop::kInnerMark : LineStop::kEnd;
-      return line;
+      return;
     }
     if (files_bbs) {
       if (*at == kLineFeed) {
@@ -135,7 +147,7 @@ Text TextReader::ReadLine() {
       } else {
         last_stop_ = LineStop::kLimit;
       }
-      return line;
+      return;
     }
     if (*at == kCarriageReturn && (line.empty() || line.back() != kLineFeed)) {
       Advance();
@@ -144,11 +156,11 @@ Text TextReader::ReadLine() {
         Advance();
         last_stop_ = LineStop::kCrLf;
       }
-      return line;
+      return;
     }
     if (line.size() == kMaxLineRead) {
       last_stop_ = LineStop::kLimit;
-      return line;
+      return;
     }
     // A CR right after an LF stays in the line.
     Advance();

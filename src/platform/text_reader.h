@@ -40,6 +40,10 @@ class TextReader {
   // The next line, at most 255 characters (the rest comes in the next reads).
   // Error 62 when the file is already at its end.
   Text ReadLine();
+  // After a read that stopped at 255 characters, reads on to the end of the
+  // line, as further reads would, keeping nothing of it: last_stop() then
+  // says how the whole line ended. Does nothing after any other stop.
+  void SkipRestOfLine();
   // The next unread byte is an end-of-file mark, or there is none. In the
   // FILES.BBS reading, marks count only when nothing but marks follows them.
   bool AtEnd();
@@ -59,6 +63,8 @@ class TextReader {
   void Advance() { ++position_; }
   // Steps over a run of marks; true when more bytes follow them.
   bool SkipMarks();
+  // ReadLine into `line`, which it empties first.
+  void ReadLineInto(Text& line);
 
   std::unique_ptr<InputFile> file_;
   LineEnds ends_;

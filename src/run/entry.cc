@@ -12,6 +12,7 @@
 #include "platform/posix/host_diagnostics.h"
 #include "platform/posix/host_environment.h"
 #include "platform/posix/host_run_log.h"
+#include "platform/posix/host_settings.h"
 #include "platform/posix/process/child_group.h"
 #include "platform/posix/process/current_directory.h"
 #include "platform/posix/process/ending_signals.h"
@@ -36,7 +37,8 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
   // Any other signal that ends the run ends its interpreter too, and leaves
   // the run's end in its log.
   ending_signals::Install();
-  HostEnvironment environment;
+  HostEnvironment host_environment;
+  Settings environment = ReadHostSettings(host_environment);
   HostDiagnostics host_diagnostics("quorv200");
   // A log asked for but not to be had ends the run before it touches anything:
   // an unattended run must not go unrecorded.
@@ -46,6 +48,7 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
     std::string why;
     log_file = HostRunLog::Open(*log_path, "quorv200", host_diagnostics, why);
     if (!log_file) {
+      for (const std::string& line : environment.file().complaints) host_diagnostics.Report(line);
       host_diagnostics.Report("cannot open the run log " + *log_path + " (" + why +
                               "): set QUORVELL_LOG to a file this user can append to");
       return kExitFailure;
@@ -65,6 +68,7 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
   FileService* files = &host_files;
   if (hooks.wrap_files) files = (wrapped_files = hooks.wrap_files(host_files)).get();
   HostCommandInterpreter interpreter(names, environment, diagnostics);
+  interpreter.set_added_environment(environment.FileDriveVariables());
 
   Text command_tail = CommandTail(argc, argv);
   // Before the terminal is touched: a run kept off the board leaves the
@@ -76,6 +80,8 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
     LogEnd(log, 0, 0, *status, std::chrono::steady_clock::now() - started);
     return *status;
   }
+  // Said once the run has the board: a run kept off it says one line only.
+  for (const std::string& line : environment.file().complaints) diagnostics.Report(line);
 
   // Whatever ends the run, SIGKILL too, ends what its interpreter started:
   // the watcher is forked here, before any thread of the run has started,

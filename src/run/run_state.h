@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "listing/listing_keys.h"
+#include "listing/passed_over.h"
+#include "listing/upload_rules.h"
 #include "platform/channels.h"
 #include "platform/diagnostics.h"
 #include "platform/environment.h"
@@ -49,6 +51,13 @@ struct RunState {
   RunLog& log;
 
   RunMode run_mode = RunMode::kUndecided;
+  // When the run began: a file changed less than the settle time before it
+  // is left for a later run.
+  std::chrono::system_clock::time_point began = std::chrono::system_clock::now();
+  // Which new files are left out (the upload settings).
+  UploadRules upload_rules;
+  // The new files of the area being maintained that were passed over.
+  std::vector<PassedOver> passed_over;
   // Batch descriptions from each new archive's FILE_ID.DIZ (an opt-in
   // setting); otherwise the fixed text.
   bool descriptions_from_diz = false;

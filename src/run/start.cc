@@ -27,6 +27,7 @@ namespace {
   if (run.run_mode == RunMode::kUndecided) ShowHelp(run);
   if (run.run_mode == RunMode::kBatch) ReadDescriptionSetting(run);
   ReadAreaErrorsSetting(run);
+  run.upload_rules = ReadUploadRules(run.environment, run.diagnostics);
 
   run.routine_name = stage::kStart;
   SweepAreas(run);

@@ -24,6 +24,9 @@ class FaultyFileService : public FileService {
   std::unique_ptr<OutputFile> StartAppending(std::string_view dos_name,
                                              std::unique_ptr<OutputFile> opened) override;
   bool Remove(std::string_view dos_name) override { return host_.Remove(dos_name); }
+  std::optional<FileFacts> Facts(std::string_view dos_name) override {
+    return host_.Facts(dos_name);
+  }
   std::variant<FolderContents, DosFault> ReadFolder(std::string_view dos_folder,
                                                     const NameFilter& wanted) override {
     return host_.ReadFolder(dos_folder, wanted);

@@ -32,8 +32,15 @@ class FakeFileService : public FileService {
   std::variant<std::unique_ptr<WholeFile>, DosFault> CreateWhole(
       std::string_view dos_name) override;
   std::optional<std::vector<std::string>> FolderNames(std::string_view dos_folder) override;
+  std::optional<FileFacts> Facts(std::string_view dos_name) override {
+    auto found = facts.find(std::string(dos_name));
+    if (found == facts.end()) return std::nullopt;
+    return found->second;
+  }
 
   std::map<std::string, std::string> files;
+  // What Facts gives, by the exact name asked for.
+  std::map<std::string, FileFacts> facts;
   // Opening one of these names raises its error number instead.
   std::map<std::string, int> open_errors;
   std::vector<std::string> opened_for_reading;

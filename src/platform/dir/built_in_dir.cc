@@ -15,7 +15,8 @@ void BuiltInDir::Run(std::string_view tail) {
   ran_ = true;
   fault_.reset();
   left_out_.clear();
-  outcome_ = RunDirCommand(TailWords(tail), files_, names_, &fault_, &left_out_);
+  twins_.clear();
+  outcome_ = RunDirCommand(TailWords(tail), files_, names_, &fault_, &left_out_, &twins_);
   std::string_view message = ScreenMessage(outcome_);
   if (!message.empty() && !LeavesNoListing(outcome_)) diagnostics_.Report(message);
 }
@@ -37,6 +38,11 @@ std::optional<FailureDetails> BuiltInDir::ListingTrouble() const {
   // The system folder, where every area's listing goes.
   trouble.run_wide = true;
   return trouble;
+}
+
+std::optional<std::vector<CaseTwin>> BuiltInDir::CaseTwinsListed() const {
+  if (!listed()) return std::nullopt;
+  return twins_;
 }
 
 }  // namespace quorvell

@@ -26,6 +26,7 @@ class BuiltInDir : public BuiltInInterpreter {
   // Whether the last command listed a folder (not one of DIR's messages).
   bool listed() const { return outcome_ == DirOutcome::kListed; }
   std::vector<LeftOutEntry> TakeLeftOut() override { return std::move(left_out_); }
+  std::optional<std::vector<CaseTwin>> CaseTwinsListed() const override;
 
  private:
   FileService& files_;
@@ -35,6 +36,7 @@ class BuiltInDir : public BuiltInInterpreter {
   DirOutcome outcome_ = DirOutcome::kBadCommand;
   std::optional<DosFault> fault_;  // what the host said of the listing file
   std::vector<LeftOutEntry> left_out_;
+  std::vector<CaseTwin> twins_;
 };
 
 }  // namespace quorvell

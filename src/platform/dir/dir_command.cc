@@ -18,10 +18,10 @@ bool IsInvalidDrive(const DosFault& fault) {
 DirOutput DirText(FileService& files, const DosNames& names, std::string_view dos_path) {
   auto read = files.ReadFolder(dos_path, IsDosShortName);
   auto* fault = std::get_if<DosFault>(&read);
-  if (fault && IsInvalidDrive(*fault)) return {InvalidDriveText(), false, {}, {}};
+  if (fault && IsInvalidDrive(*fault)) return {InvalidDriveText(), false, {}, {}, {}};
   std::string dos_form = names.DosForm(dos_path);
   char drive = dos_form.front();
-  if (fault) return {NotFoundText(drive, dos_form), false, *fault, {}};
+  if (fault) return {NotFoundText(drive, dos_form), false, *fault, {}, {}};
 
   FolderContents& folder = std::get<FolderContents>(read);
   FolderListing listing;
@@ -32,12 +32,16 @@ DirOutput DirText(FileService& files, const DosNames& names, std::string_view do
   listing.parent = std::move(folder.parent);
   listing.host_entries = std::move(folder.entries);
   listing.free_bytes = folder.free_bytes;
-  return {ListingText(listing), true, {}, std::move(folder.left_out)};
+  DirOutput output;
+  output.text = ListingText(listing, &output.twins);
+  output.listed = true;
+  output.left_out = std::move(folder.left_out);
+  return output;
 }
 
 DirOutcome RunDirCommand(const std::vector<std::string>& arguments, FileService& files,
                          const DosNames& names, std::optional<DosFault>* fault_said,
-                         std::vector<LeftOutEntry>* left_out) {
+                         std::vector<LeftOutEntry>* left_out, std::vector<CaseTwin>* twins) {
   auto request = ParseDirCommand(arguments);
   if (!request) return DirOutcome::kBadCommand;
 
@@ -48,6 +52,7 @@ DirOutcome RunDirCommand(const std::vector<std::string>& arguments, FileService&
   }
   DirOutput output = DirText(files, names, request->path);
   if (left_out) *left_out = std::move(output.left_out);
+  if (twins) *twins = std::move(output.twins);
   if (auto fault = std::get<std::unique_ptr<WholeFile>>(created)->WriteAndClose(output.text)) {
     if (fault_said) *fault_said = *fault;
     return fault->kind == DosFault::Kind::kIncompleteWrite ? DirOutcome::kDiskFull

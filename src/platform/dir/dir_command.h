@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dir/dir_listing.h"
 #include "platform/dos_names.h"
 #include "platform/file_service.h"
 
@@ -28,7 +29,8 @@ struct DirOutput {
   std::optional<DosFault> folder_fault{};
   // Host entries of the folder the listing does not show: names that are no
   // DOS names (kUnwanted), links out of the drives.
-  std::vector<LeftOutEntry> left_out;
+  std::vector<LeftOutEntry> left_out{};
+  std::vector<CaseTwin> twins{};  // names it shows once for several
 };
 
 // What DIR writes for `dos_path` (empty: the current directory), the folder
@@ -39,11 +41,12 @@ DirOutput DirText(FileService& files, const DosNames& names, std::string_view do
 // created (never through a link) before the folder is read, so a FILE inside
 // it is listed too, as under DOS. It is written whole or removed. When FILE
 // cannot be created or written, or the folder not read, what the host said
-// goes to `fault`; the entries the listing leaves out go to `left_out`. Each
-// when given.
+// goes to `fault`; the entries the listing leaves out go to `left_out`, and
+// the names it shows once for several to `twins`. Each when given.
 DirOutcome RunDirCommand(const std::vector<std::string>& arguments, FileService& files,
                          const DosNames& names, std::optional<DosFault>* fault = nullptr,
-                         std::vector<LeftOutEntry>* left_out = nullptr);
+                         std::vector<LeftOutEntry>* left_out = nullptr,
+                         std::vector<CaseTwin>* twins = nullptr);
 
 // What the interpreter shows on its screen after `outcome`; empty for none.
 std::string_view ScreenMessage(DirOutcome outcome);

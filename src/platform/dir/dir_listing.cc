@@ -124,7 +124,8 @@ bool IsDosShortName(std::string_view host_name) {
   return !extension.empty() && extension.size() <= 3 && AllNameCharacters(extension);
 }
 
-std::vector<FolderEntry> VisibleEntries(const std::vector<FolderEntry>& host_entries) {
+std::vector<FolderEntry> VisibleEntries(const std::vector<FolderEntry>& host_entries,
+                                        std::vector<CaseTwin>* twins) {
   std::vector<SortKey> keys;
   keys.reserve(host_entries.size());
   for (const auto& entry : host_entries)
@@ -137,9 +138,13 @@ std::vector<FolderEntry> VisibleEntries(const std::vector<FolderEntry>& host_ent
   });
   std::vector<FolderEntry> visible;
   visible.reserve(keys.size());
+  std::size_t shown = 0;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (i > 0 && std::memcmp(keys[i].bytes, keys[i - 1].bytes, sizeof keys[i].bytes) == 0)
+    if (i > 0 && std::memcmp(keys[i].bytes, keys[i - 1].bytes, sizeof keys[i].bytes) == 0) {
+      if (twins) twins->push_back({keys[shown].entry->name, keys[i].entry->name});
       continue;
+    }
+    shown = i;
     visible.push_back(*keys[i].entry);
     for (char& c : visible.back().name) c = UpperCase(c);
   }
@@ -167,8 +172,8 @@ std::vector<std::string> HeaderLines(char drive, std::string_view dos_form) {
           " Directory of  " + std::string(dos_form), ""};
 }
 
-std::string ListingText(const FolderListing& listing) {
-  std::vector<FolderEntry> visible = VisibleEntries(listing.host_entries);
+std::string ListingText(const FolderListing& listing, std::vector<CaseTwin>* twins) {
+  std::vector<FolderEntry> visible = VisibleEntries(listing.host_entries, twins);
   // The whole listing in one buffer, written with one write.
   std::string text;
   text.reserve(128 + listing.dos_form.size() +

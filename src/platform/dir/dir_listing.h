@@ -45,8 +45,10 @@ bool IsDosNameCharacter(char c);
 bool IsDosShortName(std::string_view host_name);
 
 // The entries DOS would show, upper-cased and sorted by base name, then
-// extension; of names equal but for case only the first in byte order stays.
-std::vector<FolderEntry> VisibleEntries(const std::vector<FolderEntry>& host_entries);
+// extension; of names equal but for case only the first in byte order stays,
+// and each one left out goes to `twins` when it is given.
+std::vector<FolderEntry> VisibleEntries(const std::vector<FolderEntry>& host_entries,
+                                        std::vector<CaseTwin>* twins = nullptr);
 
 // The 39-column line of one entry whose name is already in DOS form.
 std::string EntryLine(const FolderEntry& entry);
@@ -57,8 +59,9 @@ std::string SummaryLine(std::uint64_t entry_count, std::uint64_t free_bytes);
 // The four header lines: empty, volume, directory, empty.
 std::vector<std::string> HeaderLines(char drive, std::string_view dos_form);
 
-// The whole listing of an existing folder, each line ended by CR LF.
-std::string ListingText(const FolderListing& listing);
+// The whole listing of an existing folder, each line ended by CR LF; the
+// names it shows once for several go to `twins` when it is given.
+std::string ListingText(const FolderListing& listing, std::vector<CaseTwin>* twins = nullptr);
 
 // The listing of a path that names no folder.
 std::string NotFoundText(char drive, std::string_view dos_form);

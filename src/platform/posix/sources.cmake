@@ -1,9 +1,11 @@
-# The host services on POSIX systems: every system call outside the terminal.
+# The host services on POSIX systems: every system call outside the terminal;
+# the settings file read through them.
 quorvell_sources(
   host_board_lock.cc
   host_diagnostics.cc
   host_environment.cc
   host_run_log.cc
+  host_settings.cc
   load_libarchive.cc
   signal_end_line.cc
   write_all.cc

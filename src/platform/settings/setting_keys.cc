@@ -105,6 +105,12 @@ const SettingKey* FindSettingKey(std::string_view section, std::string_view key)
   return nullptr;
 }
 
+const SettingKey* SettingOfVariable(std::string_view variable) {
+  for (const SettingKey& setting : SettingKeys())
+    if (setting.variable == variable) return &setting;
+  return nullptr;
+}
+
 bool IsSettingsSection(std::string_view section) {
   for (std::string_view known : kSections)
     if (EqualBlindToCase(known, section)) return true;

@@ -34,6 +34,9 @@ const std::vector<SettingKey>& SettingKeys();
 // such key.
 const SettingKey* FindSettingKey(std::string_view section, std::string_view key);
 
+// The setting of the environment variable `variable`; nullptr for none.
+const SettingKey* SettingOfVariable(std::string_view variable);
+
 // Whether the settings file has the section (blind to case).
 bool IsSettingsSection(std::string_view section);
 

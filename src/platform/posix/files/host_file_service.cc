@@ -184,6 +184,19 @@ int OpenRegularFile(const HostEntry& entry, int flags) {
   return file.Release();
 }
 
+// The facts of a regular file, links followed; none for anything else.
+std::optional<FileFacts> FactsOf(const HostEntry& entry) {
+  struct stat info;
+  if (fstatat(entry.folder.get(), entry.name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+  FileFacts facts;
+  facts.size = static_cast<std::uint64_t>(info.st_size);
+  facts.modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec) +
+                   std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                       std::chrono::nanoseconds(info.st_mtim.tv_nsec));
+  return facts;
+}
+
 // A folder found once, with the first case variant in byte order of each of
 // its names by their upper-case spelling.
 class HostFolderFiles : public FolderFiles {
@@ -197,6 +210,14 @@ class HostFolderFiles : public FolderFiles {
     if (variant == variants_.end()) RaiseHostFault(ENOENT);
     HostEntry entry = ValueOrRaise(resolver_.EntryIn(place_, variant->second));
     return std::make_unique<HostInputFile>(OpenRegularFile(entry, O_RDONLY));
+  }
+
+  std::optional<FileFacts> Facts(std::string_view name) override {
+    auto variant = variants_.find(UpperCase(name));
+    if (variant == variants_.end()) return std::nullopt;
+    auto entry = resolver_.EntryIn(place_, variant->second);
+    if (auto* found = std::get_if<HostEntry>(&entry)) return FactsOf(*found);
+    return std::nullopt;
   }
 
  private:
@@ -293,6 +314,12 @@ ReadThenAppend HostFileService::OpenForReadingThenAppending(std::string_view dos
   auto file = std::make_shared<HostFile>(fd);
   return {std::make_unique<HostInputFile>(file),
           std::make_unique<HostOutputFile>(file, std::move(entry))};
+}
+
+std::optional<FileFacts> HostFileService::Facts(std::string_view dos_name) {
+  auto entry = resolver_.File(dos_name);
+  if (auto* found = std::get_if<HostEntry>(&entry)) return FactsOf(*found);
+  return std::nullopt;
 }
 
 bool HostFileService::Remove(std::string_view dos_name) {

@@ -25,6 +25,7 @@ class HostFileService : public FileService {
   // Opened for reading and writing where the file may be written, read-only
   // otherwise; the appender's Lock takes an open file description lock.
   ReadThenAppend OpenForReadingThenAppending(std::string_view dos_name) override;
+  std::optional<FileFacts> Facts(std::string_view dos_name) override;
   bool Remove(std::string_view dos_name) override;
   // The folder's names are read once; each file is then matched among them
   // as the resolver matches the last component of a name.

@@ -111,11 +111,17 @@ class Child {
 ChildRun RunChildProcess(const std::string& path, const std::vector<std::string>& arguments,
                          milliseconds bound,
                          const std::function<void(std::string_view bytes)>& output,
-                         const WaitWake& wake) {
+                         const WaitWake& wake,
+                         const std::vector<std::string>& added_environment) {
   std::vector<std::string> words = arguments;
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  std::vector<std::string> added = added_environment;
+  std::vector<char*> envp;
+  for (char** variable = environ; *variable; ++variable) envp.push_back(*variable);
+  for (std::string& variable : added) envp.push_back(variable.data());
+  envp.push_back(nullptr);
 
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {errno, false};
@@ -140,7 +146,7 @@ ChildRun RunChildProcess(const std::string& path, const std::vector<std::string>
     // that none can end the run between the start and the remembering.
     SignalsHeld ending(ending_signals::All());
     posix_spawnattr_setsigmask(&attributes, &ending.before());
-    error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), envp.data());
     if (error == 0) child_group::Remember(pid);
   }
   posix_spawnattr_destroy(&attributes);

@@ -24,10 +24,12 @@ struct ChildRun {
 // they come. The bound counts the time this process spends waiting, not
 // time it spends stopped (Ctrl-Z). When the program ends, what is left of
 // its group goes with it: nothing it started outlives the call. `wake` is
-// looked after while it waits.
+// looked after while it waits. `added_environment` (NAME=value) comes after
+// the program's environment.
 ChildRun RunChildProcess(const std::string& path, const std::vector<std::string>& arguments,
                          std::chrono::milliseconds bound,
                          const std::function<void(std::string_view bytes)>& output,
-                         const WaitWake& wake = {});
+                         const WaitWake& wake = {},
+                         const std::vector<std::string>& added_environment = {});
 
 }  // namespace quorvell

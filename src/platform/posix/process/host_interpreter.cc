@@ -43,7 +43,8 @@ void HostCommandInterpreter::Run(std::string_view program, std::string_view tail
   OutputLines lines([this](std::string_view line) { diagnostics_.Report(line); });
   std::chrono::seconds bound = Bound();
   ChildRun run = RunChildProcess(path, words, bound,
-                                 [&](std::string_view bytes) { lines.Add(bytes); }, wake_);
+                                 [&](std::string_view bytes) { lines.Add(bytes); }, wake_,
+                                 added_environment_);
   lines.Finish();
   int error = run.spawn_error;
   if (error == ENOENT) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/diagnostics.h"
 #include "platform/dos_names.h"
@@ -23,6 +25,11 @@ class HostCommandInterpreter : public CommandInterpreter {
   void Run(std::string_view program, std::string_view tail) override;
   // Looked after while the interpreter runs, so that a resize is drawn then.
   void set_wake(WaitWake wake) { wake_ = std::move(wake); }
+  // NAME=value variables the interpreter gets besides the program's own
+  // environment (the drives of the settings file).
+  void set_added_environment(std::vector<std::string> variables) {
+    added_environment_ = std::move(variables);
+  }
 
  private:
   // Read at the first start, so that a run that starts nothing never
@@ -34,6 +41,7 @@ class HostCommandInterpreter : public CommandInterpreter {
   Diagnostics& diagnostics_;
   std::optional<std::chrono::seconds> bound_;
   WaitWake wake_;
+  std::vector<std::string> added_environment_;
 };
 
 // The spawn error of a program that cannot start, as the program's error.
