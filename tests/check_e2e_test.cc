@@ -52,7 +52,7 @@ TEST(Check, TheSampleBoardsReportAndWhatTheRunThenAdds) {
   MakeSampleBoard(board);
   RunResult check = board.RunCheck();
   EXPECT_EQ(check.exit_status, 1);
-  EXPECT_EQ(check.errors, "");
+  EXPECT_EQ(check.errors, board.CheckSettingLines());
   EXPECT_EQ(TextLines(check.output),
             (std::vector<std::string>{
                 "area 0: C:\\FILES\\UPLOADS",
@@ -138,6 +138,7 @@ TEST(Check, ACleanBoardExitsZeroAndNoBoardExitsTwo) {
             "0 areas checked, 0 with empty paths, 100 without configuration files: 0 findings, "
             "0 files a /B run would add\n");
   EXPECT_EQ(none.errors,
+            empty.CheckSettingLines() +
             "quorvell-check: no area configuration file (SYSTEM.BBS, SYSTEM1.BBS to "
             "SYSTEM99.BBS) in the current folder: run quorvell-check in the board's system "
             "folder\n");
@@ -218,8 +219,10 @@ TEST(Check, WhatIsWrongInAListing) {
             (std::vector<std::string>{
                 "area 0: C:\\FILES",
                 "  new: FOUR.ZIP, not listed",
-                "  new: TWO.ZIP, listed in line 2 as \"TWO.ZIP  1-05\", which is not its key "
-                "\"TWO.ZIP      \"",
+                // One blank after the name: its key is not in the 13 columns, but
+                // the line's first word names it, as board software reads it.
+                "  listed: TWO.ZIP, listed in line 2 as \"TWO.ZIP  1-05\", which is not its key "
+                "\"TWO.ZIP      \"; the line's first word names it, so a run adds nothing",
                 "  twice: ONE.ZIP, listed in lines 1, 3 and 7",
                 "  gone: GONE.ZIP, listed in line 6, is not in the folder",
                 "  lf: 1 line of 7 ends in LF alone, which DOS programs do not take for a line "
@@ -231,7 +234,7 @@ TEST(Check, WhatIsWrongInAListing) {
                 "see only the one",
                 "  not-dos: \"long name.zip\" is no DOS name, so DOS programs do not see it",
                 "1 area checked, 0 with empty paths, 99 without configuration files: "
-                "9 findings, 2 files a /B run would add",
+                "9 findings, 1 file a /B run would add",
             }));
 }
 
@@ -248,7 +251,7 @@ std::vector<std::string> ExpectedAreaReport(const std::string& header, const std
     const std::string& line = lines[i];
     if (line.empty() || line[0] == ' ' || line[0] == '-') continue;
     key_text += Upper(line.substr(0, 13));
-    std::string name = Upper(line.substr(0, line.find(' ')));
+    std::string name = Upper(line.substr(0, line.find_first_of(" \t")));
     if (name.ends_with('.')) name.pop_back();
     if (IsDosShortName(name)) listed[name].push_back(i + 1);
   }
@@ -263,6 +266,9 @@ std::vector<std::string> ExpectedAreaReport(const std::string& header, const std
     in_folder.insert(name);
   }
   std::sort(visible.begin(), visible.end());
+  // What a run appends, then what it passes over because a line's first
+  // word names the file, each in DIR's order.
+  std::vector<std::string> listed_by_word;
   for (const auto& [base, extension] : visible) {
     std::string name = extension.empty() ? base : base + "." + extension;
     std::string key = NameKey(base + "." + extension);
@@ -272,11 +278,13 @@ std::vector<std::string> ExpectedAreaReport(const std::string& header, const std
       report.push_back("  new: " + name + ", not listed");
     } else {
       std::size_t number = line->second.front();
-      report.push_back("  new: " + name + ", listed in line " + std::to_string(number) +
-                       " as \"" + lines[number - 1].substr(0, 13) + "\", which is not its key \"" +
-                       key + "\"");
+      listed_by_word.push_back("  listed: " + name + ", listed in line " + std::to_string(number) +
+                               " as \"" + lines[number - 1].substr(0, 13) +
+                               "\", which is not its key \"" + key +
+                               "\"; the line's first word names it, so a run adds nothing");
     }
   }
+  report.insert(report.end(), listed_by_word.begin(), listed_by_word.end());
   std::vector<std::pair<std::size_t, std::string>> gone;
   for (const auto& [name, numbers] : listed)
     if (!in_folder.contains(name))
@@ -329,17 +337,22 @@ TEST(Check, BoardsOfRealListingsAreReportedLineByLineAndTheRunAgrees) {
                                  [](const std::string& line) { return line.starts_with("  new: "); });
   long findings = std::count_if(expected.begin(), expected.end(),
                                 [](const std::string& line) { return line.starts_with("  "); });
-  // The counts the listings are known for: 203 names of the live area whose
-  // 13 columns are no key, its two unlisted files, and the seven names of
-  // the documentation area without their full stop, with its two unlisted.
-  EXPECT_EQ(new_files, 203 + 2 + 7 + 2);
+  long listed_by_word = std::count_if(expected.begin(), expected.end(), [](const std::string& line) {
+    return line.starts_with("  listed: ");
+  });
+  // The counts the listings are known for: each area's unlisted files are
+  // new (two each); the 203 names of the live area whose 13 columns are no
+  // key and the seven names of the documentation area without their full
+  // stop are listed by their first words.
+  EXPECT_EQ(new_files, 2 + 2);
+  EXPECT_EQ(listed_by_word, 203 + 7);
   expected.push_back("3 areas checked, 0 with empty paths, 97 without configuration files: " +
                      std::to_string(findings) + " findings, " + std::to_string(new_files) +
                      " files a /B run would add");
 
   RunResult check = board.RunCheck();
   EXPECT_EQ(check.exit_status, 1);
-  EXPECT_EQ(check.errors, "");
+  EXPECT_EQ(check.errors, board.CheckSettingLines());
   std::vector<std::string> got = TextLines(check.output);
   for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
     EXPECT_EQ(i < got.size() ? got[i] : "", i < expected.size() ? expected[i] : "")
@@ -364,6 +377,8 @@ TEST(Check, BoardsOfRealListingsAreReportedLineByLineAndTheRunAgrees) {
     if (line.starts_with("  new: ")) predicted.push_back(line.substr(7, line.find(',') - 7));
   EXPECT_EQ(appended, predicted);
   EXPECT_EQ(board.RunCheck().output.find("  new: "), std::string::npos);
+  // And a second run adds nothing.
+  EXPECT_EQ(board.RunQuorv({"/B"}).output, SummaryScreen(3, 0));
 }
 
 }  // namespace

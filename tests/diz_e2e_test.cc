@@ -222,7 +222,9 @@ TEST_F(DizEndToEnd, TheCheckShowsTheDescriptionEachArchiveWouldGet) {
   for (const std::string& line : TextLines(check.output))
     if (line.starts_with("  new: ") || line.starts_with("  diz: ")) shown.push_back(line);
   EXPECT_EQ(shown, expected) << check.output;
-  EXPECT_EQ(check.errors, "");
+  EXPECT_EQ(check.errors, board_.CheckSettingLines() +
+                              "quorvell-check: setting QUORVELL_DESCRIPTIONS=diz, from the "
+                              "environment\n");
 
   // Without the setting the check shows no descriptions; with an unknown
   // value it says so, as a run does.
@@ -233,6 +235,8 @@ TEST_F(DizEndToEnd, TheCheckShowsTheDescriptionEachArchiveWouldGet) {
   RunResult unknown = board_.RunCheck(Setting("yes"));
   EXPECT_EQ(unknown.output, plain.output);
   EXPECT_EQ(unknown.errors,
+            board_.CheckSettingLines() +
+            "quorvell-check: setting QUORVELL_DESCRIPTIONS=yes, from the environment\n"
             "quorvell-check: QUORVELL_DESCRIPTIONS=yes is not a known setting (only diz is); the "
             "fixed description is used\n");
 

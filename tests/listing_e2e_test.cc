@@ -73,6 +73,8 @@ TEST(ListingEndToEnd, TheListingsKeyRulesDecideWhatIsNew) {
       {"FOO.ZIP", "BAR.ZIP", "BAZ.ZIP", "QUX.ZIP", "README.TXT", "NEW.ZIP", "LOWER.ARC",
        "DASH.ZIP", "BLANK.ZIP"},
       "FOO.ZIP      Description from column 14\r\n"
+      // The keys of these two take in the description or stop short, but
+      // their first words name their files, as board software reads them.
       "BAR.ZIP One blank: the key takes in the description\r\n"
       "BAZ.ZIP\r\n"
       "qux.zip      Lower case in the listing\r\n"
@@ -83,9 +85,8 @@ TEST(ListingEndToEnd, TheListingsKeyRulesDecideWhatIsNew) {
       "ME.TXT       A key that straddles two lines\r\n"
       "LOWER.ARC    \r\n");
   EXPECT_EQ(area.run.exit_status, 0) << area.run.errors;
-  EXPECT_EQ(area.run.output, SummaryScreen(1, 5));
-  EXPECT_TRUE(area.files_bbs.ends_with("LOWER.ARC    \r\n" + BatchLine("BAR.ZIP      ") +
-                                       BatchLine("BAZ.ZIP      ") + BatchLine("BLANK.ZIP    ") +
+  EXPECT_EQ(area.run.output, SummaryScreen(1, 3));
+  EXPECT_TRUE(area.files_bbs.ends_with("LOWER.ARC    \r\n" + BatchLine("BLANK.ZIP    ") +
                                        BatchLine("DASH.ZIP     ") + BatchLine("NEW.ZIP      ")))
       << area.files_bbs;
 }

@@ -37,13 +37,12 @@ std::string BatchLines(const std::vector<std::string>& keys) {
   return lines;
 }
 
-// What a run appends to the listing: the two unlisted files, and the names
-// listed without the full stop that the key of a name without extension has
-// ("DNS" for the key "DNS."), in the order DIR lists them.
+// What a run appends to the listing: the two unlisted files, in the order
+// DIR lists them. The names listed without extension and without the full
+// stop of their keys ("DNS" for the key "DNS.") are listed by the first
+// words of their lines, as board software reads them.
 std::vector<std::string> KeysARunAppends() {
   std::vector<std::pair<std::string, std::string>> names;  // base, extension
-  for (const std::string& name : ListedNames(RealListing(kDocs)))
-    if (name.find('.') == std::string::npos) names.emplace_back(Upper(name), "");
   for (const std::string& name : kUnlisted) {
     std::size_t dot = name.find('.');
     names.emplace_back(Upper(name.substr(0, dot)), Upper(name.substr(dot + 1)));
@@ -59,15 +58,15 @@ TEST(RealListings, AListingWithLfLineEndsGainsWhatItsCrLfCopyGains) {
   ASSERT_EQ(lf.find('\r'), std::string::npos) << "the fixture is expected to use LF alone";
   const std::string crlf = WithCrLf(lf);
   const std::vector<std::string> expected = KeysARunAppends();
-  ASSERT_EQ(expected.size(), 9u);
+  ASSERT_EQ(expected.size(), 2u);
 
   DocsArea lf_area(lf), crlf_area(crlf);
   RunResult lf_run = lf_area.board.RunQuorv({"/B"});
   RunResult crlf_run = crlf_area.board.RunQuorv({"/B"});
 
   EXPECT_EQ(lf_run.exit_status, 0);
-  EXPECT_EQ(lf_run.output, SummaryScreen(1, 9));
-  EXPECT_EQ(crlf_run.output, SummaryScreen(1, 9));
+  EXPECT_EQ(lf_run.output, SummaryScreen(1, 2));
+  EXPECT_EQ(crlf_run.output, SummaryScreen(1, 2));
   EXPECT_EQ(lf_area.files_bbs(), lf + BatchLines(expected));
   EXPECT_EQ(crlf_area.files_bbs(), crlf + BatchLines(expected));
   EXPECT_EQ(lf_run.errors,
@@ -96,7 +95,7 @@ TEST(RealListings, AMarkInsideHidesNothingAndThreeRunsAppendEachFileOnce) {
   };
 
   RunResult first = area.board.RunQuorv({"/B"});
-  EXPECT_EQ(first.output, SummaryScreen(1, 9));
+  EXPECT_EQ(first.output, SummaryScreen(1, 2));
   EXPECT_EQ(first.errors, mark_diagnostic(71));
   area.board.PutFile("DOCS/LATER.ZIP");
   RunResult second = area.board.RunQuorv({"/B"});
@@ -104,7 +103,7 @@ TEST(RealListings, AMarkInsideHidesNothingAndThreeRunsAppendEachFileOnce) {
   RunResult third = area.board.RunQuorv({"/B"});
   EXPECT_EQ(third.output, SummaryScreen(1, 0));
   // The lines appended after the mark are hidden from those programs too.
-  EXPECT_EQ(third.errors, mark_diagnostic(71 + 10));
+  EXPECT_EQ(third.errors, mark_diagnostic(71 + 3));
 
   // The mark stays where it was; each new file was appended once.
   std::vector<std::string> gained;

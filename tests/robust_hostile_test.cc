@@ -175,6 +175,8 @@ std::vector<HostileListing> HostileListings() {
   std::string known = NameKey("KNOWN.ZIP") + "Listed before\r\n";
   std::string megabyte(1 << 20, 'x');
   std::string blank_megabyte = "BIG.ZIP" + std::string((1 << 20) - 7, ' ');
+  std::string many_name_lines;
+  for (int i = 0; i < 2600; ++i) many_name_lines += NameKey("F" + std::to_string(i)) + "x\r\n";
   return {
       {"NULs everywhere",
        std::string("\0\0\0\0\r\n", 6) + known + NameKey("NEW1.ZIP") +
@@ -184,7 +186,9 @@ std::vector<HostileListing> HostileListings() {
        known + "\x1a" + NameKey("NEW1.ZIP") + "after the mark\r\n", 3},
       {"end-of-file marks at the end", known + "\x1a\x1a\x1a", 4},
       {"a last line without its end", known + NameKey("NEW2.ZIP") + "no line end", 3},
-      {"a megabyte without a line end fills the key text", megabyte, 0,
+      // One line, however long: one key, from its start.
+      {"a megabyte without a line end is one name line", megabyte, 5},
+      {"name lines past what the key text holds fill it", many_name_lines, 0,
        kOutOfTextSpaceError, "OPEN FILES.BBS"},
       {"a megabyte line of blanks adds one key", blank_megabyte, 4},
       {"line feeds alone end lines", std::string(5000, '\n') + known, 4},

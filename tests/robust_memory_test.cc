@@ -15,6 +15,7 @@
 
 #include "support/board.h"
 #include "support/emulation.h"
+#include "support/final_screens.h"
 #include "support/robust_checks.h"
 
 namespace quorvell::testing {
@@ -81,10 +82,10 @@ TEST(MemoryOnABoard, AHugeFilesBbsIsReadWithinABoundedMemory) {
   }
   std::string report = board.root() + "/time.txt";
   RunResult run = RunLimited(board, "true", 120, "/usr/bin/time -v -o " + report);
-  // Lines of NULs are name lines: the key text fills, long before the end.
-  EXPECT_NE(run.output.find(ErrorNumberLine(14, "OPEN FILES.BBS")), std::string::npos)
-      << run.output << run.errors;
-  EXPECT_EQ(run.exit_status, 1);
+  // After the mark, one line of NULs to the end: one name line, its key
+  // from its start; the run reads it to its end and adds the file.
+  EXPECT_EQ(run.output, SummaryScreen(1, 1)) << run.errors;
+  EXPECT_EQ(run.exit_status, 0);
   EXPECT_LT(PeakKilobytes(report), kMaxResidentKilobytes);
 }
 

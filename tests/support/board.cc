@@ -291,6 +291,10 @@ RunResult Board::RunCheck(RunOptions options) const {
   return Run(InstalledBinary("quorvell-check"), {}, OnBoard(std::move(options)));
 }
 
+std::string Board::CheckSettingLines() const {
+  return "quorvell-check: setting QUORVELL_DRIVE_C=" + drive_c() + ", from the environment\n";
+}
+
 std::map<std::string, std::string> TreeOf(const std::string& root) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {

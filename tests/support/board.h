@@ -125,6 +125,9 @@ class Board {
   pid_t StartQuorv(const std::vector<std::string>& arguments, RunOptions options = {}) const;
   // quorvell-check, the same way.
   RunResult RunCheck(RunOptions options = {}) const;
+  // What quorvell-check writes first on standard error, OnBoard: the
+  // setting of drive C, from the environment.
+  std::string CheckSettingLines() const;
 
  private:
   TempDir dir_;

@@ -3,6 +3,7 @@
 #include <ini.h>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -21,14 +22,21 @@ constexpr char kSectionProbe[] = "\x01";
 struct LineRead {
   std::optional<std::string> section;  // in force after the line
   std::vector<std::pair<std::string, std::string>> settings;
+  // A failure (no memory) may not pass through the library's C frames: it is
+  // held here and raised again once the library has returned.
+  std::exception_ptr failure;
 };
 
 int TakeLine(void* user, const char* section, const char* name, const char* value) {
   auto* read = static_cast<LineRead*>(user);
-  if (std::string_view(name) == kSectionProbe)
-    read->section = section;
-  else
-    read->settings.emplace_back(name, value ? value : "");
+  try {
+    if (std::string_view(name) == kSectionProbe)
+      read->section = section;
+    else
+      read->settings.emplace_back(name, value ? value : "");
+  } catch (...) {
+    if (!read->failure) read->failure = std::current_exception();
+  }
   return 1;
 }
 
@@ -66,6 +74,7 @@ class SettingsReader {
     text += "=\n";
     LineRead read;
     int error = ini_parse_string(text.c_str(), TakeLine, &read);
+    if (read.failure) std::rethrow_exception(read.failure);
     if (error == line_in_text || error < 0)
       return Complain(number,
                       "the line is no setting (key = value), section ([name]) or comment; it "
