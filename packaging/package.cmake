@@ -9,7 +9,7 @@ set(QUORVELL_PACKAGE_VERSION "${PROJECT_VERSION}-1")
 # Debian keeps manual pages and changelogs compressed, without time stamps.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 set(doc_build_dir ${CMAKE_BINARY_DIR}/packaging)
-set(man_pages quorv200.1 doscmd.1 quorvell-check.1)
+set(man_pages quorv200.1 doscmd.1 quorvell-check.1 quorvell.ini.5)
 set(compressed_pages)
 foreach(page ${man_pages})
   add_custom_command(OUTPUT ${doc_build_dir}/${page}.gz
@@ -27,7 +27,11 @@ add_custom_command(OUTPUT ${doc_build_dir}/changelog.Debian.gz
   VERBATIM)
 add_custom_target(quorvell_docs ALL DEPENDS ${compressed_pages} ${doc_build_dir}/changelog.Debian.gz)
 
-install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(page ${compressed_pages})
+  # The section is the page's last suffix before .gz: man1, man5.
+  string(REGEX REPLACE ".*\\.([0-9])\\.gz$" "\\1" section ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
               ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${doc_build_dir}/changelog.Debian.gz
@@ -36,6 +40,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/crontab
               ${PROJECT_SOURCE_DIR}/examples/quorvell.service
               ${PROJECT_SOURCE_DIR}/examples/quorvell.timer
               ${PROJECT_SOURCE_DIR}/examples/quorvell.logrotate
+              ${PROJECT_SOURCE_DIR}/examples/quorvell.ini
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The compiler's notes in the binaries are of no use to a user (Debian's

@@ -15,7 +15,7 @@ done
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 
-for page in quorv200.1 doscmd.1 quorvell-check.1; do
+for page in quorv200.1 doscmd.1 quorvell-check.1 quorvell.ini.5; do
   file=$source_dir/man/$page
   [[ -f $file ]] || { fail "$page is missing"; continue; }
   # groff exits 0 even when it warns: its standard error must stay empty.
@@ -36,11 +36,19 @@ mapfile -t settings < <(grep -rhoE '"QUORVELL_[A-Z_]+' "$source_dir/src" --inclu
 for setting in "${settings[@]}"; do
   grep -qF -- "$setting" "$source_dir/man/quorv200.1" || fail "quorv200(1) does not name $setting"
 done
+# And quorvell.ini(5) names the variable of every key of the settings file.
+mapfile -t keyed < <(grep -oE '"QUORVELL_[A-Z_]+"' "$source_dir/src/platform/settings/setting_keys."{h,cc} |
+                       cut -d: -f2 | tr -d '"' | sort -u)
+(( ${#keyed[@]} >= 9 )) || fail "the settings file's keys were not found"
+for setting in "${keyed[@]}" QUORVELL_DRIVE_; do
+  grep -qF -- "$setting" "$source_dir/man/quorvell.ini.5" ||
+    fail "quorvell.ini(5) does not name $setting"
+done
 # As man-db formats a page for 80 columns: tbl, then groff with a line
 # length of 78.
 render() { groff -man -Tutf8 -rLL=78n -rLT=78n -t "$source_dir/man/$1" 2>&1 | col -bx; }
 export LC_ALL=C.UTF-8
-for page in quorv200.1 doscmd.1 quorvell-check.1; do
+for page in quorv200.1 doscmd.1 quorvell-check.1 quorvell.ini.5; do
   [[ -f $source_dir/man/$page ]] || continue
   previous=
   while IFS= read -r line; do

@@ -37,19 +37,22 @@ deb=$work/out/quorvell_2.00-1_$arch.deb
   fail "Depends lacks the C library: $(dpkg-deb -f "$deb" Depends)"
 [[ $(dpkg-deb -f "$deb" Depends) == *libarchive13* ]] ||
   fail "Depends lacks libarchive, which runs load for FILE_ID.DIZ: $(dpkg-deb -f "$deb" Depends)"
+[[ $(dpkg-deb -f "$deb" Depends) == *libinih1* ]] ||
+  fail "Depends lacks libinih, which reads the settings file: $(dpkg-deb -f "$deb" Depends)"
 
 # The contents.
 dpkg-deb -x "$deb" "$work/root"
 doc=usr/share/doc/quorvell
 for file in usr/bin/quorv200 usr/bin/doscmd usr/bin/quorvell-check \
             usr/share/man/man1/quorv200.1.gz usr/share/man/man1/doscmd.1.gz \
-            usr/share/man/man1/quorvell-check.1.gz \
+            usr/share/man/man1/quorvell-check.1.gz usr/share/man/man5/quorvell.ini.5.gz \
             $doc/README.md $doc/copyright $doc/changelog.Debian.gz \
             $doc/examples/crontab $doc/examples/quorvell.service \
-            $doc/examples/quorvell.timer $doc/examples/quorvell.logrotate; do
+            $doc/examples/quorvell.timer $doc/examples/quorvell.logrotate \
+            $doc/examples/quorvell.ini; do
   [[ -f $work/root/$file ]] || fail "the package lacks $file"
 done
-for page in "$work"/root/usr/share/man/man1/*.gz; do
+for page in "$work"/root/usr/share/man/man[15]/*.gz; do
   cmp -s <(gzip -dc "$page") "$source_dir/man/$(basename "$page" .gz)" ||
     fail "$(basename "$page") is not the page of the sources"
 done

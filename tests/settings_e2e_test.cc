@@ -229,6 +229,16 @@ TEST(SettingsFileEndToEnd, WhatIsNoRegularFileIsRefusedWithOneLineAndNeverWaited
   EXPECT_EQ(ReadFile(area.board.drive_c() + "/UP/FILES.BBS"), listing);
 }
 
+TEST(SettingsFileEndToEnd, TheShippedExampleIsReadWithoutAComplaint) {
+  SettingsBoard area;
+  RunOptions options = DrivesFromTheFile();
+  options.environment["QUORVELL_CONFIG"] = SourceDir() + "/examples/quorvell.ini";
+  RunResult check = area.board.RunCheck(options);
+  // Its one active key, drive C, names a folder this board does not have.
+  EXPECT_EQ(check.errors, "quorvell-check: setting QUORVELL_DRIVE_C=/srv/bbs/c, from " +
+                              SourceDir() + "/examples/quorvell.ini line 11\n");
+}
+
 TEST(SettingsFileEndToEnd, ARunKeptOffTheBoardSaysOneLineWhateverTheFileHolds) {
   SettingsBoard area;
   area.WriteSettings("[run]\nno_such_key = 1\n");
