@@ -14,7 +14,13 @@
 #       by the fault build with 0.5 ms added to each look-up of an entry: the
 #       cost per file of that delay;
 #   (e) one area of 2,000 new ZIP archives, each with a FILE_ID.DIZ after 20
-#       other members, with descriptions from FILE_ID.DIZ against without.
+#       other members, with descriptions from FILE_ID.DIZ against without;
+#   (f) the uploads of a night as a settings file takes them: one area of
+#       2,000 new archives (half with a FILE_ID.DIZ, half described in the
+#       folder's DESCRIPT.ION) among 500 files ignored by masks, 200 still
+#       changing and 100 empty, with the masks, the settle time and the
+#       sources diz, sdi and descript on; its time, and its cost per added
+#       file against (e) with descriptions.
 # The commands compared in a part run in turn, REPETITIONS times (default
 # 11), so that a change in the machine's load hits all of them alike; each
 # time is a median, each peak the largest of the runs. The build of 35e4220
@@ -292,3 +298,47 @@ row "fixed description" e_fixed
 row "descriptions from FILE_ID.DIZ" e_diz
 awk -v d="$(median e_diz)" -v f="$(median e_fixed)" \
   'BEGIN { printf "    %.2fx, %.1f us per archive\n", d / f, (d - f) / 2000 }'
+
+# ---- (f) a night's uploads under a settings file
+board=$work/f
+one_area_board "$board" NIGHT 0 0
+(
+  cd "$work/zipped"
+  rm -f FILE_ID.DIZ
+  zip -q -X ../plain.zip MEMBER*.DAT
+)
+folder=$board/c/NIGHT
+described=($(seq -f "$folder/D%07g.ZIP" 1 1000))
+plain=($(seq -f "$folder/P%07g.ZIP" 1 1000))
+for ((i = 0; i < 1000; i += 500)); do
+  tee "${described[@]:i:500}" <"$work/member.zip" >/dev/null
+  tee "${plain[@]:i:500}" <"$work/plain.zip" >/dev/null
+done
+for ((i = 1; i <= 1000; i++)); do printf 'P%07d.ZIP A program described in DESCRIPT.ION\r\n' "$i"; done \
+  >"$folder/DESCRIPT.ION"
+(
+  cd "$folder"
+  touch $(seq -f 'UPLOAD%02g.TMP' 1 250) $(seq -f 'PART%04g.PRT' 1 250) $(seq -f 'EMPTY%03g.ZIP' 1 100)
+  touch -d '1 hour ago' ./*
+  for ((i = 1; i <= 200; i++)); do printf 'still arriving' >"$(printf 'FRESH%03d.ZIP' "$i")"; done
+  # A clock ahead keeps them changing however long the part takes.
+  touch -d 'now + 1 hour' FRESH*.ZIP
+)
+cp "$folder/FILES.BBS" "$folder/FILES.BBS.orig"
+printf '%s\n' '[descriptions]' 'sources = diz, sdi, descript' '[uploads]' \
+  'ignore = *.TMP, PART*.PRT' 'skip_empty = yes' 'settle_seconds = 600' >"$board/bbs/quorvell.ini"
+for ((r = 0; r < reps; r++)); do
+  time_once f_night "$board" "$program" /B
+  # 2,001 where the build does not know descript, whose DESCRIPT.ION it adds.
+  grep -qx "# of New Files Found: *200[01]" "$work/screen.txt" || expect_summary 1 2000
+done
+echo "(f) one area, 2,000 new archives among 800 files left out;" \
+     "masks, settle time, sources diz, sdi, descript"
+row "quorv200 /B" f_night
+awk -v n="$(median f_night)" -v d="$(median e_diz)" \
+  'BEGIN { printf "    %.1f us per added file, %.2f of (e) with descriptions\n", n / 2000, n / d }'
+if ! grep -q '^             with sound and colour' "$folder/FILES.BBS" ||
+  ! grep -q '^P0000001.ZIP A program described in DESCRIPT.ION' "$folder/FILES.BBS"; then
+  echo "    (not every description was taken: this build does not know all three" \
+       "sources, and the time is that of the masks and the settle time with the fixed text)"
+fi

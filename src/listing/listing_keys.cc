@@ -9,21 +9,49 @@ namespace {
 static_assert(kMaxTextLength < 0xFFFF, "window offsets are held in 16 bits");
 constexpr std::array<std::string_view, 4> kExcludedKeys = {
     "FILES.BBS    ", "FILECHEK.IDX ", "FILES.BAK    ", "DIR.BBS      "};
-// The word as a file's name is compared with it: upper case, without the
-// full stop that may follow a name without extension ("TEMP." is TEMP).
-std::string WordAsName(std::string_view word) {
-  std::string name = UpperCase(word);
-  if (name.size() > 1 && name.back() == '.' && name.find('.') == name.size() - 1) name.pop_back();
-  return name;
+// Appends to `keys` the name key of the file `word` names, as DIR's entry
+// gives it: base, full stop, extension, blanks to 13 ("TEMP" and "TEMP."
+// both "TEMP.        "). A word that can name no file adds nothing.
+void AppendKeyOfWord(std::string_view word, Text& keys) {
+  std::size_t dot = word.find('.');
+  std::string_view base = word.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? "" : word.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3 ||
+      extension.find('.') != std::string_view::npos)
+    return;
+  std::size_t start = keys.size();
+  keys.append(base);
+  keys += '.';
+  keys.append(extension);
+  keys.resize(start + kNameKeyLength, ' ');
 }
 }  // namespace
 
 ListingKeys::ListingKeys() { text_.reserve(kMaxTextLength); }
 
+ListingKeys::ListingKeys(const ListingKeys& other)
+    : text_(other.text_),
+      key_lengths_(other.key_lengths_),
+      windows_(other.windows_),
+      windows_indexed_(other.windows_indexed_) {}
+
+ListingKeys& ListingKeys::operator=(const ListingKeys& other) {
+  if (this == &other) return *this;
+  text_ = other.text_;
+  key_lengths_ = other.key_lengths_;
+  word_keys_.clear();
+  word_key_index_.clear();
+  lines_worded_ = 0;
+  windows_ = other.windows_;
+  windows_indexed_ = other.windows_indexed_;
+  return *this;
+}
+
 void ListingKeys::Clear() {
   text_.clear();
   key_lengths_.clear();
-  first_words_.clear();
+  word_keys_.clear();
+  word_key_index_.clear();
   lines_worded_ = 0;
   windows_.Clear();
   windows_indexed_ = 0;
@@ -41,18 +69,21 @@ void ListingKeys::FindFirstWords() const {
   for (std::size_t i = 0; i < key_lengths_.size(); at += key_lengths_[i++]) {
     if (i < lines_worded_) continue;
     // A word that can name a file ends within the key, at a blank, a TAB
-    // or the end of a shorter line.
+    // or the end of a shorter line; the key text holds it upper-cased.
     std::string_view word = FirstWord(std::string_view(text_).substr(at, key_lengths_[i]));
-    if (word.size() < kNameKeyLength || key_lengths_[i] < kNameKeyLength)
-      first_words_.push_back(WordAsName(word));
+    if (word.size() < kNameKeyLength) AppendKeyOfWord(word, word_keys_);
   }
   lines_worded_ = key_lengths_.size();
-  std::sort(first_words_.begin(), first_words_.end());
+  // The text is whole now; the index points into it.
+  word_key_index_.clear();
+  word_key_index_.reserve(word_keys_.size() / kNameKeyLength);
+  for (std::size_t key = 0; key < word_keys_.size(); key += kNameKeyLength)
+    word_key_index_.insert(std::string_view(word_keys_).substr(key, kNameKeyLength));
 }
 
 bool ListingKeys::ListsByFirstWord(std::string_view name_key) const {
   FindFirstWords();
-  return std::binary_search(first_words_.begin(), first_words_.end(), FileNameOfKey(name_key));
+  return word_key_index_.contains(name_key);
 }
 
 void ListingKeys::IndexNewWindows() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "listing/window_index.h"
@@ -18,6 +19,10 @@ inline constexpr std::size_t kNameKeyLength = WindowIndex::kWindow;
 class ListingKeys {
  public:
   ListingKeys();
+  // A copy finds its first words in its own text again: the index of the
+  // words points into the text it was built from.
+  ListingKeys(const ListingKeys& other);
+  ListingKeys& operator=(const ListingKeys& other);
 
   void Clear();
   // Adds the key and the first word of a name line; error 14 when the key
@@ -42,9 +47,10 @@ class ListingKeys {
   // the first words are found there when first asked for (a steady area,
   // where every key is found, never asks).
   std::vector<std::uint8_t> key_lengths_;
-  // The first words that can be DOS names (at most 12 characters), upper
-  // case, a full stop after a name without extension dropped; sorted.
-  mutable std::vector<std::string> first_words_;
+  // The name key each first word names a file by ("TEMP" and "TEMP." both
+  // "TEMP.        "), run together, and an index of them.
+  mutable Text word_keys_;
+  mutable std::unordered_set<std::string_view> word_key_index_;
   mutable std::size_t lines_worded_ = 0;
   // Every 13-character window of the key text, so that a test costs about
   // constant time however long the text grows; built when first asked.

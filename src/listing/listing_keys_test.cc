@@ -165,6 +165,37 @@ TEST(ListingKeys, ACopyAnswersOnItsOwn) {
   EXPECT_TRUE(moved_into.Contains("ZIP      BAZ."));
 }
 
+TEST(ListingKeys, ALineNamesTheFileOfItsFirstWord) {
+  ListingKeys keys = KeysOf({"a0trk1.mp3 ATB - 9 PM", "TEMP         a folder", "ICONS. Pictures",
+                             "tabbed.zip\tdescribed", "ALONE.ZIP", "LONGERNAME.ZIP description",
+                             "A.B.C        two full stops", "\tA TAB first",
+                             "ABCDEFGH.EXT a name of twelve"});
+  struct Case {
+    std::string key;
+    bool listed;
+  } cases[] = {
+      {"A0TRK1.MP3   ", true}, {"TEMP.        ", true},  {"ICONS.       ", true},
+      {"TABBED.ZIP   ", true}, {"ALONE.ZIP    ", true},  {"ABCDEFGH.EXT ", true},
+      {"A0TRK1.MP    ", false}, {"TEMP.A       ", false}, {"LONGERNA.ZIP ", false},
+      {"A.B          ", false}, {"A.           ", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys.ListsByFirstWord(c.key), c.listed) << c.key;
+
+  // A copy looks in its own text, once the original is gone.
+  auto original = std::make_unique<ListingKeys>(keys);
+  EXPECT_TRUE(original->ListsByFirstWord("TEMP.        "));
+  ListingKeys copy = *original;
+  ListingKeys assigned = KeysOf({"OTHER.ZIP x"});
+  EXPECT_TRUE(assigned.ListsByFirstWord("OTHER.ZIP    "));
+  assigned = *original;
+  original.reset();
+  EXPECT_TRUE(copy.ListsByFirstWord("ICONS.       "));
+  EXPECT_TRUE(assigned.ListsByFirstWord("ICONS.       "));
+  EXPECT_FALSE(assigned.ListsByFirstWord("OTHER.ZIP    "));
+  copy.Clear();
+  EXPECT_FALSE(copy.ListsByFirstWord("ICONS.       "));
+}
+
 // The index must say exactly what a plain substring search says, however the
 // key text grew and whatever the key's length.
 TEST(ListingKeys, ContainsAgreesWithAPlainSubstringSearch) {
