@@ -15,7 +15,7 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
 fi
 scripts/install-packages.sh test
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
-targets=(text_line_fuzz dir_line_fuzz listing_keys_fuzz diz_fuzz)
+targets=(text_line_fuzz dir_line_fuzz listing_keys_fuzz diz_fuzz settings_fuzz)
 compiler=${FUZZ_CXX:-clang++-14}
 
 generator=()

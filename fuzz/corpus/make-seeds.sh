@@ -3,7 +3,7 @@
 # script. The seeds are committed; run this again after changing it.
 set -euo pipefail
 cd "$(dirname "$0")"
-mkdir -p text_line dir_line listing_keys diz
+mkdir -p text_line dir_line listing_keys diz settings
 
 # A DIR entry line: name, extension, size (or <DIR>), date, time.
 entry() { printf '%-8s %-3s%9s  %8s  %6s' "$@"; }
@@ -78,3 +78,11 @@ cp "$work/chess.zip" diz/zip
 cp "$work/secret.zip" diz/encrypted-zip
 (cd "$work" && tar --format=ustar --owner=0 --group=0 --numeric-owner -cf chess.tar FILE_ID.DIZ CHESS.EXE)
 cp "$work/chess.tar" diz/tar
+
+# settings: the shipped example, and lines at the edges of what is read.
+cp ../../examples/quorvell.ini settings/example
+{
+  printf '\357\273\277[run]\r\nlog = %s\r\n' "$(printf 'x%.0s' {1..191})"
+  printf '[nowhere]\nx = 1\nbad line\n[Uploads]\n  ignore = *.TMP, A?C.* ;a comment\n'
+  printf 'settle_seconds = 99999999\n[drives]\nc : /srv/c\nCD = /srv/cd\n\t\001\n[run'
+} >settings/edges
