@@ -52,6 +52,17 @@ struct FourAreas {
   }
 };
 
+// What the check writes first on standard error for the Cron options: the
+// settings not at their defaults, from the environment.
+std::string CheckSettings(const FourAreas& t, const char* setting) {
+  std::string lines = t.board.CheckSettingLines() + "quorvell-check: setting QUORVELL_LOG=" +
+                      t.log() + ", from the environment\n";
+  if (setting && std::string_view(setting) != "stop")
+    lines += "quorvell-check: setting QUORVELL_AREA_ERRORS=" + std::string(setting) +
+             ", from the environment\n";
+  return lines;
+}
+
 std::string BatchLine(const char* name) {
   return NameKey(name) + std::string(kBatchDescription) + "\r\n";
 }
@@ -189,7 +200,7 @@ TEST(AreaErrors, TheCheckSaysWhetherTheRunStopsOrGoesOn) {
     FourAreas t;
     RunResult check = t.board.RunCheck(t.Cron(c.setting));
     EXPECT_EQ(check.exit_status, 1);
-    EXPECT_EQ(check.errors, "");
+    EXPECT_EQ(check.errors, CheckSettings(t, c.setting));
     EXPECT_EQ(TextLines(check.output),
               (std::vector<std::string>{
                   "area 0: C:\\ZERO",
@@ -212,8 +223,9 @@ TEST(AreaErrors, TheCheckSaysAValueItDoesNotTakeAndChecksAsStop) {
   RunResult check = t.board.RunCheck(t.Cron("skip"));
   EXPECT_EQ(check.exit_status, 1);
   EXPECT_EQ(check.errors,
-            "quorvell-check: QUORVELL_AREA_ERRORS=skip is not a known setting (only stop and "
-            "continue are); stop holds\n");
+            CheckSettings(t, "skip") +
+                "quorvell-check: QUORVELL_AREA_ERRORS=skip is not a known setting (only stop and "
+                "continue are); stop holds\n");
   EXPECT_NE(check.output.find("a /B run stops here with \"Can't find C:\\ZERO\\FILES.BBS\""),
             std::string::npos)
       << check.output;

@@ -95,16 +95,33 @@ TEST(HostileUploads, AnUploadedListingBesideTheBoardsRefusesTheArea) {
     RunResult run = area.board.RunQuorv({"/B"}, options);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.output, ErrorNumberScreen(75, "OPEN FILES.BBS"));
-    EXPECT_EQ(run.errors, "quorv200: area 0: C:\\UP\\FILES.BBS: " + why + "\n");
+    EXPECT_EQ(run.errors, "quorv200: area 0: C:\\UP\\FILES.BBS: error 75 during the OPEN FILES.BBS "
+                          "routine: " + why + "\n");
     EXPECT_EQ(area.Read("files.bbs"), "GAME.ZIP     The board's own listing\r\n");
     EXPECT_EQ(area.Read("FILES.BBS"), "Uploaded by a caller\r\n");
 
     RunResult check = area.board.RunCheck();
-    EXPECT_EQ(CheckLinesTagged(check, "listings"), std::vector<std::string>{why});
     EXPECT_EQ(CheckLinesTagged(check, "stop"),
               std::vector<std::string>{"a /B run stops here with \"Error Number 75 has occurred "
-                                       "during the OPEN FILES.BBS routine!\""});
+                                       "during the OPEN FILES.BBS routine!\": " + why});
   }
+
+  // With QUORVELL_AREA_ERRORS=continue the run goes on with the next area.
+  UploadArea area;
+  area.board.PutFile("UP/files.bbs", "");
+  area.board.PutFile("UP/NEW.ZIP");
+  area.board.SetAreaPath(1, "C:\\NEXT");
+  area.board.PutFile("NEXT/FILES.BBS", "");
+  area.board.PutFile("NEXT/OTHER.ZIP");
+  RunOptions options;
+  options.environment["QUORVELL_AREA_ERRORS"] = "continue";
+  RunResult run = area.board.RunQuorv({"/B"}, options);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.output, SummaryScreen(2, 1));
+  EXPECT_EQ(area.Read("FILES.BBS"), "");
+  EXPECT_EQ(area.Read("files.bbs"), "");
+  EXPECT_EQ(ReadFile(area.board.drive_c() + "/NEXT/FILES.BBS"),
+            NameKey("OTHER.ZIP") + "No description given at upload\r\n");
 }
 
 TEST(HostileUploads, AKeyTextFilledByLongLinesIsToldByLinesNotPieces) {
@@ -121,7 +138,8 @@ TEST(HostileUploads, AKeyTextFilledByLongLinesIsToldByLinesNotPieces) {
       "files to another area";
   RunResult run = area.board.RunQuorv({"/B"});
   EXPECT_EQ(run.output, ErrorNumberScreen(14, "OPEN FILES.BBS"));
-  EXPECT_EQ(run.errors, "quorv200: area 0: C:\\UP\\FILES.BBS: " + full + "\n");
+  EXPECT_EQ(run.errors, "quorv200: area 0: C:\\UP\\FILES.BBS: error 14 during the OPEN FILES.BBS "
+                        "routine: " + full + "\n");
   EXPECT_EQ(CheckLinesTagged(area.board.RunCheck(), "keys"), std::vector<std::string>{full});
 }
 

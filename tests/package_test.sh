@@ -37,8 +37,6 @@ deb=$work/out/quorvell_2.00-1_$arch.deb
   fail "Depends lacks the C library: $(dpkg-deb -f "$deb" Depends)"
 [[ $(dpkg-deb -f "$deb" Depends) == *libarchive13* ]] ||
   fail "Depends lacks libarchive, which runs load for FILE_ID.DIZ: $(dpkg-deb -f "$deb" Depends)"
-[[ $(dpkg-deb -f "$deb" Depends) == *libinih1* ]] ||
-  fail "Depends lacks libinih, which reads the settings file: $(dpkg-deb -f "$deb" Depends)"
 
 # The contents.
 dpkg-deb -x "$deb" "$work/root"

@@ -185,8 +185,8 @@ TEST(SettingsFileEndToEnd, WhatIsNoRegularFileIsRefusedWithOneLineAndNeverWaited
   std::string fifo = area.board.system_dir() + "/QUORVELL.INI";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const std::string no_file =
-      "the settings file QUORVELL.INI cannot be read: it is no regular file (a FIFO, a device "
-      "or a folder), or it may not be read; no setting is taken from it";
+      "the settings file QUORVELL.INI cannot be read: not a regular file; no setting is taken "
+      "from it";
   RunOptions options;
   options.timeout_seconds = 20;
   RunResult run = area.board.RunQuorv({"/B"}, options);
@@ -204,11 +204,11 @@ TEST(SettingsFileEndToEnd, WhatIsNoRegularFileIsRefusedWithOneLineAndNeverWaited
     std::string errors;
   } cases[] = {
       {"/dev/zero",
-       "quorv200: the settings file /dev/zero cannot be read: it is no regular file (a FIFO, a "
-       "device or a folder), or it may not be read; no setting is taken from it\n"},
+       "quorv200: the settings file /dev/zero cannot be read: not a regular file; no setting is "
+       "taken from it\n"},
       {area.board.root() + "/none.ini",
        "quorv200: the settings file " + area.board.root() +
-           "/none.ini cannot be read: it is not there; no setting is taken from it\n"},
+           "/none.ini cannot be read: no such file; no setting is taken from it\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);

@@ -70,7 +70,7 @@ Finding UnlistableFinding(std::string_view file_name) {
 }
 
 Finding TwoListingsFinding(std::string_view first, std::string_view second) {
-  return {"listings",
+  return {"stop",
           "the folder holds both " + std::string(first) + " and " + std::string(second) +
               ", so which one is the board's listing cannot be told, and the area is not "
               "maintained",

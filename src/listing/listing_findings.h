@@ -33,7 +33,7 @@ Finding InterpreterNotFoundFinding();
 Finding UnlistableFinding(std::string_view file_name);
 
 // The area's folder holds two listings equal blind to case, `first` being
-// the one the name layer opens.
+// the one the name layer opens: the words of the area's failure.
 Finding TwoListingsFinding(std::string_view first, std::string_view second);
 
 // "what: todo", or "what" alone.

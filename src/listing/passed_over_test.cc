@@ -61,13 +61,14 @@ TEST(PassesOver, ListedByFirstWordLeftOutOrUnlistableAndAddsTheRest) {
             "a0trk1.mp3 ATB - 9 PM\r\nTEMP         a folder's worth\r\nicons.\tpictures\r\n"
             "CHESS.ZIP    No description given at upload\r\n");
   EXPECT_EQ(area.fake.state.new_file_count, 1);
+  const std::string unlistable =
+      "area 0: C:\\UP\\FILES.BBS: -DASH.ZIP is not added: its line would begin with \"-\", which "
+      "readers of FILES.BBS take for a line of no file: rename the file";
   EXPECT_EQ(area.fake.log.events,
-            (std::vector<std::string>{"area 0: added CHESS.ZIP (description: batch text)",
+            (std::vector<std::string>{"diagnostic: " + unlistable,
+                                      "area 0: added CHESS.ZIP (description: batch text)",
                                       "area 0: left out UPLOAD.TMP (ignored by *.TMP)"}));
-  EXPECT_EQ(area.fake.diagnostics.lines,
-            std::vector<std::string>{
-                "area 0: C:\\UP\\FILES.BBS: -DASH.ZIP is not added: its line would begin with "
-                "\"-\", which readers of FILES.BBS take for a line of no file: rename the file"});
+  EXPECT_EQ(area.fake.diagnostics.lines, std::vector<std::string>{unlistable});
 }
 
 TEST(PassesOver, AsksForAFilesFactsOnlyWhenARuleNeedsThem) {

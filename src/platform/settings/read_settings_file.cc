@@ -9,23 +9,23 @@ namespace quorvell {
 
 namespace {
 
-std::string CannotRead(const std::string& name, const Failure& failure) {
-  std::string why;
-  switch (failure.number()) {
+// What an error opening or reading the file means, where the host gave no
+// words of its own.
+std::string MeaningOf(int error) {
+  switch (error) {
     case kFileNotFound:
-      why = "it is not there";
-      break;
+      return "it is not there";
     case kPathNotFound:
-      why = "its folder is not there";
-      break;
+      return "its folder is not there";
     case kPathFileAccessError:
-      why = "it is no regular file (a FIFO, a device or a folder), or it may not be read";
-      break;
+      return "it is no regular file (a FIFO, a device or a folder), or it may not be read";
     default:
-      why = "error " + std::to_string(failure.number());
-      break;
+      return "error " + std::to_string(error);
   }
-  if (!failure.reason().empty()) why += " (" + failure.reason() + ")";
+}
+
+std::string CannotRead(const std::string& name, const Failure& failure) {
+  std::string why = failure.reason().empty() ? MeaningOf(failure.number()) : failure.reason();
   return "the settings file " + name + " cannot be read: " + why + "; no setting is taken from it";
 }
 
