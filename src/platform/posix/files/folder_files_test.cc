@@ -1,5 +1,6 @@
 // The files of a folder opened through one look at the folder must be the
 // files that their whole DOS names open, errors included.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,29 @@ TEST(FolderFiles, OpenWhatTheirWholeNamesOpen) {
     std::string found = Content([&] { return in_folder->OpenForReading(name); });
     EXPECT_EQ(found, whole) << name;
   }
+  // Their facts are those of the files they open, and what their whole
+  // names give: a size and a time for regular files only.
+  for (const char* name : {"CHESS.ZIP", "GO.ZIP", "README", "LINKED.ZIP", "ESCAPE.ZIP",
+                           "SUB.ZIP", "PIPE.ZIP", "MISSING.ZIP"}) {
+    std::optional<FileFacts> whole = files.Facts(folder + "\\" + name);
+    std::optional<FileFacts> found = in_folder->Facts(name);
+    ASSERT_EQ(found.has_value(), whole.has_value()) << name;
+    if (found) {
+      EXPECT_EQ(found->size, whole->size) << name;
+      EXPECT_EQ(found->modified, whole->modified) << name;
+    }
+  }
+  for (const char* name : {"ESCAPE.ZIP", "SUB.ZIP", "PIPE.ZIP", "MISSING.ZIP"})
+    EXPECT_FALSE(in_folder->Facts(name)) << name;
+  struct timespec when[2] = {{1000000000, 500}, {1000000000, 500}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (area + "/CHESS.ZIP").c_str(), when, 0), 0);
+  std::optional<FileFacts> linked = in_folder->Facts("LINKED.ZIP");
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->size, 5u);
+  EXPECT_EQ(linked->modified, std::chrono::system_clock::from_time_t(1000000000) +
+                                  std::chrono::nanoseconds(500));
+  EXPECT_EQ(in_folder->Facts("GO.ZIP")->size, 5u);
+
   EXPECT_EQ(Content([&] { return in_folder->OpenForReading("GO.ZIP"); }), "mixed");
   EXPECT_EQ(Content([&] { return in_folder->OpenForReading("LINKED.ZIP"); }), "upper");
 

@@ -184,17 +184,22 @@ int OpenRegularFile(const HostEntry& entry, int flags) {
   return file.Release();
 }
 
-// The facts of a regular file, links followed; none for anything else.
-std::optional<FileFacts> FactsOf(const HostEntry& entry) {
-  struct stat info;
-  if (fstatat(entry.folder.get(), entry.name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
-    return std::nullopt;
+// What a file's status says of it.
+FileFacts FactsOfStat(const struct stat& info) {
   FileFacts facts;
   facts.size = static_cast<std::uint64_t>(info.st_size);
   facts.modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec) +
                    std::chrono::duration_cast<std::chrono::system_clock::duration>(
                        std::chrono::nanoseconds(info.st_mtim.tv_nsec));
   return facts;
+}
+
+// The facts of a regular file, links followed; none for anything else.
+std::optional<FileFacts> FactsOf(const HostEntry& entry) {
+  struct stat info;
+  if (fstatat(entry.folder.get(), entry.name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+    return std::nullopt;
+  return FactsOfStat(info);
 }
 
 // A folder found once, with the first case variant in byte order of each of
@@ -215,6 +220,12 @@ class HostFolderFiles : public FolderFiles {
   std::optional<FileFacts> Facts(std::string_view name) override {
     auto variant = variants_.find(UpperCase(name));
     if (variant == variants_.end()) return std::nullopt;
+    // A file that is no link is looked at where it lies, with one call;
+    // only a link needs the way through the drives.
+    struct stat info;
+    if (fstatat(place_.fd.get(), variant->second.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISLNK(info.st_mode))
+      return S_ISREG(info.st_mode) ? std::optional<FileFacts>(FactsOfStat(info)) : std::nullopt;
     auto entry = resolver_.EntryIn(place_, variant->second);
     if (auto* found = std::get_if<HostEntry>(&entry)) return FactsOf(*found);
     return std::nullopt;
