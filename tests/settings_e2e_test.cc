@@ -104,7 +104,7 @@ TEST(SettingsFileEndToEnd, EveryKeyIsTakenAndTheCheckSaysWhereEachCameFrom) {
             "quorv200: C:\\UP\\NEW.ZIP is not an archive; the fixed description is used\n");
   EXPECT_NE(area.log().find("area 0: added NEW.ZIP (description: batch text)"), std::string::npos)
       << area.log();
-  EXPECT_NE(area.log().find("area 0: left out UPLOAD.TMP (ignored by *.TMP)"), std::string::npos)
+  EXPECT_NE(area.log().find("area 0: left out UPLOAD.TMP: ignored by *.TMP"), std::string::npos)
       << area.log();
 }
 

@@ -112,7 +112,7 @@ TEST(LeftOut, MasksLeaveOutWhatTheyMatchAsDos33MatchesIt) {
     std::vector<std::string> logged, reported;
     for (const auto& [name, mask] : c.left_out) {
       left.insert(name);
-      logged.push_back("area 0: left out " + name + " (ignored by " + mask + ")");
+      logged.push_back("area 0: left out " + name + ": ignored by " + mask);
       reported.push_back(name + ", ignored by " + mask);
     }
     EXPECT_EQ(EventsStartingWith(area.log(), "area 0: left out "), logged);
@@ -165,7 +165,7 @@ TEST(LeftOut, EmptyFilesAndFilesStillChangingWaitUntilTheyAreNeither) {
     EXPECT_EQ(run.errors, "");
     std::vector<std::string> logged, reported;
     for (const auto& [name, reason] : c.left_out) {
-      logged.push_back("area 0: left out " + name + " (" + reason + ")");
+      logged.push_back("area 0: left out " + name + ": " + reason);
       reported.push_back(name + ", " + reason);
     }
     EXPECT_EQ(EventsStartingWith(area.log(), "area 0: left out "), logged);

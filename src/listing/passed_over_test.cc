@@ -67,7 +67,7 @@ TEST(PassesOver, ListedByFirstWordLeftOutOrUnlistableAndAddsTheRest) {
   EXPECT_EQ(area.fake.log.events,
             (std::vector<std::string>{"diagnostic: " + unlistable,
                                       "area 0: added CHESS.ZIP (description: batch text)",
-                                      "area 0: left out UPLOAD.TMP (ignored by *.TMP)"}));
+                                      "area 0: left out UPLOAD.TMP: ignored by *.TMP"}));
   EXPECT_EQ(area.fake.diagnostics.lines, std::vector<std::string>{unlistable});
 }
 

@@ -79,8 +79,8 @@ void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource so
 void LogCounts(RunState& run) { run.log.Counted(run.area_count, run.new_file_count); }
 
 void LogFileLeftOut(RunState& run, std::string_view name_key, std::string_view reason) {
-  run.log.Record(AreaHead(run) + "left out " + FileNameOfKey(name_key) + " (" +
-                 std::string(reason) + ")");
+  run.log.Record(AreaHead(run) + "left out " + FileNameOfKey(name_key) + ": " +
+                 std::string(reason));
 }
 
 void LogEnd(RunLog& log, long areas_searched, long new_files, int exit_status,

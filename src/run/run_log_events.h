@@ -38,7 +38,7 @@ void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource so
 // The areas searched and the files added so far, for the end line a signal
 // that ends the run writes.
 void LogCounts(RunState& run);
-// "area N: left out NAME.EXT (REASON)": a new file the upload settings
+// "area N: left out NAME.EXT: REASON": a new file the upload settings
 // leave out.
 void LogFileLeftOut(RunState& run, std::string_view name_key, std::string_view reason);
 // "end: A areas searched, F new files found, exit status S, D.DDD s".
