@@ -141,7 +141,7 @@ TEST(SettingsFileEndToEnd, UnknownSectionsAndKeysAndBadValuesAreOneLineEachAndKe
       "[drives]\n"
       "C = " + area.board.drive_c() + "\n"
       "[run]\n"
-      "logfile = /tmp/x.log\n"
+      "logfile = run.log\n"
       "[nightly]\n"
       "when = 03:30\n"
       "[uploads]\n"
