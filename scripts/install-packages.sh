@@ -24,9 +24,10 @@ test_packages=("${build_packages[@]}" zip libgtest-dev libgmock-dev libbenchmark
 # recommends, as every package here: binfmt-support would register it for
 # the whole machine).
 arm_packages=("${test_packages[@]}" g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
-              libarchive-dev:arm64 libncurses-dev:arm64 libstdc++6:arm64 libgcc-s1:arm64
-              libgtest-dev:arm64 libgmock-dev:arm64
-              libarchive-dev:armhf libncurses-dev:armhf libstdc++6:armhf libgcc-s1:armhf
+              libarchive-dev:arm64 libncurses-dev:arm64 libinih-dev:arm64 libstdc++6:arm64
+              libgcc-s1:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+              libarchive-dev:armhf libncurses-dev:armhf libinih-dev:armhf libstdc++6:armhf
+              libgcc-s1:armhf
               googletest qemu-user-static)
 
 usage() {
