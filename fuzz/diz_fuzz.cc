@@ -1,6 +1,7 @@
 // Fuzzes the FILE_ID.DIZ step: the bytes as an uploaded archive (found
 // within its bounds, or one of the outcomes, never a crash or a hang), and
-// as DIZ text, whose description lines must be clean, short and few.
+// as description text, whose lines must be clean, short and few.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "listing/descriptions.h"
-#include "listing/diz_text.h"
+#include "listing/description_text.h"
 #include "listing/listing_keys.h"
 #include "platform/archive/archive_reader.h"
 #include "platform/text_reader.h"
@@ -21,30 +22,26 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
-std::string_view WithoutTrailingBlanks(std::string_view line) {
-  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-  return line;
-}
-
-void CheckDescription(std::string_view diz) {
-  std::vector<Text> lines = quorvell::DizDescriptionLines(diz);
-  Check(lines.size() <= 1 + quorvell::kMaxDizContinuationLines);
+void CheckDescription(std::string_view text) {
+  std::vector<Text> lines = quorvell::DescriptionLines(text);
+  Check(lines.size() <= 1 + quorvell::kMaxDescriptionContinuationLines);
   Text joined;
   for (const Text& line : lines) {
     Check(!line.empty() && line.size() <= quorvell::kMaxDescription);
-    Check(line.front() != ' ');
-    // Only a cut can leave a blank at the end.
-    Check(line.back() != ' ' || line.size() == quorvell::kMaxDescription);
+    Check(line.back() != ' ');
     for (unsigned char c : line) Check(c >= 32 && c != 127);
     joined += line + "\r\n";
   }
-  // Clean lines come back as they are, less the blanks a cut left.
-  std::vector<Text> again = quorvell::DizDescriptionLines(joined);
-  Check(again.size() == lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    Check(again[i] == WithoutTrailingBlanks(lines[i]));
+  if (!lines.empty()) Check(lines.front().front() != ' ');
+  // Clean lines come back as they are, unless they now read as UTF-8 (or
+  // begin with a byte-order mark) and would be converted again.
+  bool reads_as_unicode = joined.starts_with("\xef\xbb\xbf") ||
+                          (quorvell::IsValidUtf8(joined) &&
+                           std::any_of(joined.begin(), joined.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) >= 128; }));
+  if (!reads_as_unicode) Check(quorvell::DescriptionLines(joined) == lines);
 
-  std::vector<Text> entry = quorvell::DizEntryLines("CHESS.ZIP    ", lines);
+  std::vector<Text> entry = quorvell::EntryLines("CHESS.ZIP    ", lines);
   Check(entry.size() == lines.size());
   for (std::size_t i = 0; i < entry.size(); ++i) {
     Check(entry[i].size() == quorvell::kNameKeyLength + lines[i].size());

@@ -69,14 +69,18 @@ class DizEndToEnd : public ::testing::Test {
   void SetUp() override {
     zip_ = OnPath("zip");
     if (zip_.empty()) GTEST_SKIP() << "the zip program is not installed";
+    // Each line wraps to three: its number, and a long word broken at 48;
+    // the tenth line is the number of the fourth.
     std::string long_diz;
     std::string long_lines;
     for (int i = 1; i <= 12; ++i) {
-      std::string text = "Line " + std::to_string(i) + " " + std::string(60, 'a' + i);
-      long_diz += text + "\r\n";
-      if (i <= 10)
-        long_lines += i == 1 ? Line("LONG.ZIP", text.substr(0, 48)) : More(text.substr(0, 48));
+      std::string word(60, static_cast<char>('a' + i));
+      long_diz += "Line " + std::to_string(i) + " " + word + "\r\n";
+      if (i <= 3)
+        long_lines += (i == 1 ? Line("LONG.ZIP", "Line 1") : More("Line " + std::to_string(i))) +
+                      More(word.substr(0, 48)) + More(word.substr(48));
     }
+    long_lines += More("Line 4");
     std::vector<ArchiveEntry> many;
     for (int i = 0; i < 100000; ++i) many.push_back({"F" + std::to_string(i), ""});
     many.push_back({"FILE_ID.DIZ", "Too far in"});
@@ -91,7 +95,7 @@ class DizEndToEnd : public ::testing::Test {
                              {"FILE_ID.DIZ",
                               "\x1b[1;33mCHESS 2.0\x1b[0m\r\n  A chess game\tfor two  "
                               "\r\n\r\n\xb0\xb1\xb2 PC art \xdb\r\n\x1a"}}),
-         Line("CHESS.ZIP", "CHESS 2.0") + More("A chess game for two") +
+         Line("CHESS.ZIP", "CHESS 2.0") + More("  A chess game for two") +
              More("\xb0\xb1\xb2 PC art \xdb"),
          ""},
         {"DAMAGED.ZIP", damaged.substr(0, 2000), Line("DAMAGED.ZIP", kFixed),

@@ -47,7 +47,8 @@ std::string FileName(int area, int index) {
 }
 
 // With descriptions from FILE_ID.DIZ: most files are archives whose DIZ
-// gives an entry of three lines; every fifth is one without a DIZ.
+// gives an entry of three lines (the second keeps its indent); every fifth
+// is one without a DIZ.
 bool HasDiz(int index) { return index % 5 != 3; }
 
 std::string DizOf(const std::string& name) {
@@ -55,7 +56,7 @@ std::string DizOf(const std::string& name) {
 }
 
 std::string DizEntry(const std::string& key, const std::string& name) {
-  return key + "File " + name + "\r\n" + std::string(13, ' ') + "its second line\r\n" +
+  return key + "File " + name + "\r\n" + std::string(15, ' ') + "its second line\r\n" +
          std::string(13, ' ') + "and a third\r\n";
 }
 

@@ -1,7 +1,7 @@
 #include "listing/batch_description.h"
 
 #include "listing/descriptions.h"
-#include "listing/diz_text.h"
+#include "listing/description_text.h"
 #include "listing/listing_keys.h"
 #include "platform/archive/archive_reader.h"
 #include "platform/failure.h"
@@ -61,9 +61,9 @@ BatchEntry BatchEntryFor(RunState& run, std::string_view name_key) {
                              std::string(kFixedDescriptionUsed));
     return fixed;
   }
-  std::vector<Text> description = DizDescriptionLines(found.text);
+  std::vector<Text> description = DescriptionLines(found.text);
   if (description.empty()) return fixed;
-  return {DizEntryLines(name_key, description), DescriptionSource::kFileIdDiz};
+  return {EntryLines(name_key, description), DescriptionSource::kFileIdDiz};
 }
 
 }  // namespace quorvell

@@ -72,7 +72,7 @@ TEST(BatchEntryFor, TheDizLinesOrTheFixedTextWithTheReason) {
   BatchCase cases[] = {
       {"a DIZ of two lines",
        MakeArchive(ArchiveFormat::kZip, {{"FILE_ID.DIZ", "\x1b[1mChess\x1b[0m\r\n  for two\r\n"}}),
-       {"CHESS.ZIP    Chess", "             for two"},
+       {"CHESS.ZIP    Chess", "               for two"},
        DescriptionSource::kFileIdDiz,
        {}},
       {"no DIZ", MakeArchive(ArchiveFormat::kZip, {{"CHESS.EXE", "MZ"}}), {fixed}, kFixed, {}},

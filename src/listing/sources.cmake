@@ -4,8 +4,8 @@ quorvell_sources(
   add_entry.cc
   area_files.cc
   batch_description.cc
+  description_text.cc
   dir_line.cc
-  diz_text.cc
   list_area_folder.cc
   listing_findings.cc
   listing_keys.cc
@@ -18,8 +18,8 @@ quorvell_sources(
   window_index.cc
 TESTS
   batch_description_test.cc
+  description_text_test.cc
   dir_line_test.cc
-  diz_text_test.cc
   list_area_folder_test.cc
   listing_keys_test.cc
   maintain_area_test.cc

@@ -61,6 +61,13 @@ std::string Cp437Utf8(unsigned char byte) {
   return out;
 }
 
+std::optional<unsigned char> Cp437ByteOf(char32_t glyph) {
+  if (glyph >= 32 && glyph < 127) return static_cast<unsigned char>(glyph);
+  for (std::size_t i = 0; i < kHighGlyphs.size(); ++i)
+    if (kHighGlyphs[i] == glyph) return static_cast<unsigned char>(128 + i);
+  return std::nullopt;
+}
+
 std::string FinalScreenText(const Screen& screen) {
   auto blank = [](unsigned char c) { return c == ' ' || c == 0; };
   int last_row = screen.tracked_cursor().row - 1;

@@ -31,6 +31,20 @@ TEST(Cp437, GlyphsOfTheScreenBytes) {
   }
 }
 
+TEST(Cp437, EveryPrintableByteIsFoundByItsGlyphAndNoOther) {
+  for (int byte = 0; byte < 256; ++byte) {
+    bool printable = (byte >= 32 && byte < 127) || byte >= 128;
+    std::optional<unsigned char> found = Cp437ByteOf(Cp437Glyph(static_cast<unsigned char>(byte)));
+    if (printable) {
+      EXPECT_EQ(found, static_cast<unsigned char>(byte)) << byte;
+    } else if (byte != 0) {  // NUL's glyph is the blank, byte 32
+      EXPECT_EQ(found, std::nullopt) << byte;
+    }
+  }
+  for (char32_t lacking : {U'\u20AC', U'\u0080', U'\u00FE', U'\U0001F600', U'\u263A'})
+    EXPECT_EQ(Cp437ByteOf(lacking), std::nullopt) << static_cast<long>(lacking);
+}
+
 class FinalScreenTextTest : public ::testing::Test {
  protected:
   FakeDisplay display;
