@@ -11,7 +11,7 @@
 #include "listing/descriptions.h"
 #include "listing/description_text.h"
 #include "listing/listing_keys.h"
-#include "platform/archive/archive_reader.h"
+#include "platform/archive/archive_search.h"
 #include "platform/text_reader.h"
 
 namespace {
@@ -58,15 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quorvell::ArchiveBounds bounds;
   bounds.max_entries = 1000;
   bounds.max_bytes_read = 1 << 20;
-  bounds.max_diz_size = 4096;
+  bounds.max_text_size = 4096;
   bounds.time_limit = std::chrono::seconds(1);
   auto file = quorvell::InputFileOf(bytes);
-  quorvell::DizFound found = quorvell::FindFileIdDiz(*file, bounds);
-  if (found.outcome == quorvell::DizSearch::kFound) {
-    Check(found.text.size() <= bounds.max_diz_size);
-    CheckDescription(found.text);
-  } else {
-    Check(found.text.empty());
+  quorvell::ArchiveAnswer answer =
+      quorvell::SearchArchive(*file, {{"FILE_ID.DIZ", "DESC.SDI"}, bounds});
+  Check(answer.members.size() == 2);
+  for (const quorvell::MemberFound& member : answer.members) {
+    if (member.state == quorvell::MemberState::kFound) {
+      Check(member.text.size() <= bounds.max_text_size);
+      CheckDescription(member.text);
+    } else {
+      Check(member.text.empty());
+    }
   }
   return 0;
 }

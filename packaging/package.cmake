@@ -45,14 +45,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/crontab
 
 # The compiler's notes in the binaries are of no use to a user (Debian's
 # packaging tools drop them too). Every program this project installs in
-# bin, whichever project file installs it, was installed before this runs
-# and is in the install's manifest (its paths without DESTDIR); the other
-# programs of the prefix (/usr/local/bin holds the machine's own) are never
-# touched.
+# bin or in its libexec folder, whichever project file installs it, was
+# installed before this runs and is in the install's manifest (its paths
+# without DESTDIR); the other programs of the prefix (/usr/local/bin holds
+# the machine's own) are never touched.
 find_program(OBJCOPY_PROGRAM objcopy REQUIRED)
 install(CODE "
   foreach(file \${CMAKE_INSTALL_MANIFEST_FILES})
-    if(file MATCHES \"/${CMAKE_INSTALL_BINDIR}/[^/]+\$\")
+    if(file MATCHES \"/(${CMAKE_INSTALL_BINDIR}|${QUORVELL_READER_DIR})/[^/]+\$\")
       execute_process(COMMAND ${OBJCOPY_PROGRAM} --remove-section=.comment --remove-section=.note
                               \$ENV{DESTDIR}\${file} COMMAND_ERROR_IS_FATAL ANY)
     endif()
@@ -71,8 +71,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVELL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded when a run first reads an archive, so shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libarchive13")
 # The synopsis is the summary above; this is the extended description.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "quorv200 visits the file areas of a bulletin board kept in DOS form"

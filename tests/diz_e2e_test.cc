@@ -111,8 +111,11 @@ class DizEndToEnd : public ::testing::Test {
          ""},
         {"NOTES.TXT", "Some notes\r\n", Line("NOTES.TXT", kFixed),
          Finding("NOTES.TXT", "is not an archive")},
-        {"README", MakeArchive(ArchiveFormat::kCpio, {{"FILE_ID.DIZ", "No extension"}}),
+        {"README", MakeArchive(ArchiveFormat::kTar, {{"FILE_ID.DIZ", "No extension"}}),
          Line("README.", "No extension"), ""},
+        // A format no upload comes in is not read.
+        {"ROOT.CPI", MakeArchive(ArchiveFormat::kCpio, {{"FILE_ID.DIZ", "In a cpio"}}),
+         Line("ROOT.CPI", kFixed), Finding("ROOT.CPI", "is not an archive")},
         {"SECRET.ZIP", ZipMadeByZip(zip_, {{"FILE_ID.DIZ", "Secret"}}, "secret"),
          Line("SECRET.ZIP", kFixed), Finding("SECRET.ZIP", "is encrypted")},
         {"SUBDIR.ZIP",
@@ -182,8 +185,8 @@ TEST_F(DizEndToEnd, WithoutTheSettingTheBytesOfToday) {
       {"unset", Setting(std::nullopt), ""},
       {"empty", Setting(""), ""},
       {"unknown", Setting("file_id"),
-       "quorv200: QUORVELL_DESCRIPTIONS=file_id is not a known setting (only diz is); the fixed "
-       "description is used\n"},
+       "quorv200: QUORVELL_DESCRIPTIONS=file_id is not a known setting (a list of diz, sdi and "
+       "descript); the fixed description is used\n"},
   };
   for (const Case& c : cases) {
     board_.PutFile("FILES/FILES.BBS", kListedBefore);
@@ -241,8 +244,8 @@ TEST_F(DizEndToEnd, TheCheckShowsTheDescriptionEachArchiveWouldGet) {
   EXPECT_EQ(unknown.errors,
             board_.CheckSettingLines() +
             "quorvell-check: setting QUORVELL_DESCRIPTIONS=yes, from the environment\n"
-            "quorvell-check: QUORVELL_DESCRIPTIONS=yes is not a known setting (only diz is); the "
-            "fixed description is used\n");
+            "quorvell-check: QUORVELL_DESCRIPTIONS=yes is not a known setting (a list of diz, sdi "
+            "and descript); the fixed description is used\n");
 
   // And a run then writes just that.
   RunResult run = board_.RunQuorv({"/B"}, Setting("diz"));

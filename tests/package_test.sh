@@ -36,12 +36,13 @@ deb=$work/out/quorvell_2.00-1_$arch.deb
 [[ $(dpkg-deb -f "$deb" Depends) == *libc6* ]] ||
   fail "Depends lacks the C library: $(dpkg-deb -f "$deb" Depends)"
 [[ $(dpkg-deb -f "$deb" Depends) == *libarchive13* ]] ||
-  fail "Depends lacks libarchive, which runs load for FILE_ID.DIZ: $(dpkg-deb -f "$deb" Depends)"
+  fail "Depends lacks libarchive, which the archive reader links: $(dpkg-deb -f "$deb" Depends)"
 
 # The contents.
 dpkg-deb -x "$deb" "$work/root"
 doc=usr/share/doc/quorvell
 for file in usr/bin/quorv200 usr/bin/doscmd usr/bin/quorvell-check \
+            usr/libexec/quorvell/quorvell-archive-reader \
             usr/share/man/man1/quorv200.1.gz usr/share/man/man1/doscmd.1.gz \
             usr/share/man/man1/quorvell-check.1.gz usr/share/man/man5/quorvell.ini.5.gz \
             $doc/README.md $doc/copyright $doc/changelog.Debian.gz \
@@ -133,6 +134,20 @@ if [[ $arch != "$machine_arch" ]]; then
   fi
 fi
 
+# The packaged archive reader, found from the packaged programs' folder: a
+# run with descriptions from FILE_ID.DIZ takes the one in an upload.
+if command -v zip >/dev/null; then
+  bash "$source_dir/scripts/make-sample-board.sh" "$work/diz"
+  mkdir "$work/zip"
+  printf 'Chess from the package\r\n' >"$work/zip/FILE_ID.DIZ"
+  rm "$work/diz/c/FILES/UPLOADS/CHESS.ZIP"
+  (cd "$work/zip" && zip -q "$work/diz/c/FILES/UPLOADS/CHESS.ZIP" FILE_ID.DIZ)
+  (cd "$work/diz/bbs" && QUORVELL_DRIVE_C=$work/diz/c QUORVELL_DESCRIPTIONS=diz \
+     "$work/root/usr/bin/quorv200" /B </dev/null >/dev/null 2>"$work/diz/errors.txt")
+  grep -q $'^CHESS.ZIP    Chess from the package\r$' "$work/diz/c/FILES/UPLOADS/FILES.BBS" ||
+    fail "the packaged run took no FILE_ID.DIZ: $(cat "$work/diz/errors.txt")"
+fi
+
 # Lintian, on the normal build's package (a sanitizer build's binaries are
 # not what a package ships).
 if [[ $(cache_value QUORVELL_SANITIZE) == ON ]]; then
@@ -141,7 +156,8 @@ elif ! command -v lintian >/dev/null; then
   echo "lintian skipped: not installed"
 else
   # The tags that remain, each explained in the README.
-  allowed=(initial-upload-closes-no-bugs "hardening-no-fortify-functions [usr/bin/doscmd]")
+  allowed=(initial-upload-closes-no-bugs "hardening-no-fortify-functions [usr/bin/doscmd]"
+           "hardening-no-fortify-functions [usr/libexec/quorvell/quorvell-archive-reader]")
   lintian --pedantic -I "$deb" >"$work/lintian.txt" 2>"$work/lintian.err"
   while IFS= read -r line; do
     [[ $line =~ ^[EWIPX]:\ quorvell:\ (.*)$ ]] || continue

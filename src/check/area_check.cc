@@ -93,7 +93,7 @@ std::string DescriptionOfEntry(std::string_view entry) {
 }
 
 // One file a /B run would append. `entry` is what it would write, the
-// description included: with descriptions from FILE_ID.DIZ, it is shown.
+// description included: with descriptions from the uploads, it is shown.
 Finding NewFileFinding(const std::string& entry, const ListingView* view,
                        bool show_description) {
   std::string key = entry.substr(0, std::min(entry.size(), kNameKeyLength));
@@ -246,7 +246,7 @@ void CheckArea(RunState& run, CheckTools& tools, AreaReport& report) {
       report.findings.push_back({"diz", tools.diagnostics.lines[i], ""});
   for (const std::string& entry : tools.files.appended())
     report.findings.push_back(
-        NewFileFinding(entry, view ? &*view : nullptr, run.descriptions_from_diz));
+        NewFileFinding(entry, view ? &*view : nullptr, !run.description_sources.empty()));
   for (const PassedOver& over : run.passed_over)
     report.findings.push_back(PassedOverFinding(over, view ? &*view : nullptr));
   report.files_to_add = static_cast<long>(tools.files.appended().size());

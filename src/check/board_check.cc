@@ -54,7 +54,8 @@ long BoardReport::FilesToAdd() const {
   return count;
 }
 
-BoardReport CheckBoard(FileService& board, const DosNames& names, const Environment& environment) {
+BoardReport CheckBoard(FileService& board, const DosNames& names, const Environment& environment,
+                       ArchiveService& archives) {
   DryRunFiles files(board);
   RecordedDiagnostics diagnostics;  // the check words its own findings
   BuiltInDir listing(files, names, diagnostics);
@@ -63,7 +64,8 @@ BoardReport CheckBoard(FileService& board, const DosNames& names, const Environm
   NoKeyboard keyboard;
   Screen screen(display, keyboard);
   CheckedInterpreter interpreter(board, listing);
-  RunState run(screen, files, interpreter, listing, environment, diagnostics);
+  RunState run(screen, files, interpreter, listing, environment, diagnostics, DiscardedRunLog(),
+               archives);
   run.run_mode = RunMode::kBatch;
   ReadDescriptionSetting(run);
   ReadAreaErrorsSetting(run);

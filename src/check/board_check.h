@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/area_check.h"
+#include "platform/archive/archive_service.h"
 #include "platform/environment.h"
 
 namespace quorvell {
@@ -23,8 +24,9 @@ struct BoardReport {
   long FilesToAdd() const;
 };
 
-// `board` reads the board's files; `names` and `environment` are the
-// host's, as a run would have them.
-BoardReport CheckBoard(FileService& board, const DosNames& names, const Environment& environment);
+// `board` reads the board's files; `names`, `environment` and `archives`
+// are the host's, as a run would have them.
+BoardReport CheckBoard(FileService& board, const DosNames& names, const Environment& environment,
+                       ArchiveService& archives);
 
 }  // namespace quorvell

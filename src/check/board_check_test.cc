@@ -7,6 +7,7 @@
 #include "check/check_report.h"
 #include "support/board.h"
 #include "support/fixed_environment.h"
+#include "support/in_process_archives.h"
 #include "support/run_fakes.h"
 
 namespace quorvell {
@@ -27,10 +28,11 @@ struct FakeBoard {
     up.free_bytes = 1 << 20;
   }
   std::string Report() {
-    return ReportText(CheckBoard(board, names, environment));
+    return ReportText(CheckBoard(board, names, environment, archives));
   }
 
   testing::FakeFileService board;
+  testing::InProcessArchives archives;
   testing::FixedEnvironment environment{{{"QUORVELL_DRIVE_C", "/c"}}};
   DosNames names{testing::LookupOf({{"QUORVELL_DRIVE_C", "/c"}}), "/bbs"};
 };

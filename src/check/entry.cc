@@ -3,11 +3,13 @@
 #include <string>
 
 #include "check/check_report.h"
+#include "platform/archive/helper_archive_service.h"
 #include "platform/out_of_memory.h"
 #include "platform/posix/files/host_file_service.h"
 #include "platform/posix/host_diagnostics.h"
 #include "platform/posix/host_environment.h"
 #include "platform/posix/host_settings.h"
+#include "platform/posix/process/archive_reader_process.h"
 #include "platform/posix/process/current_directory.h"
 #include "platform/posix/process/write_signals.h"
 #include "platform/posix/write_all.h"
@@ -37,8 +39,10 @@ int RunCheckOnHost(int argc, const char* const*) {
     DosNames names([&](const std::string& name) { return environment.Get(name); },
                    HostCurrentDirectory());
     HostFileService files(names);
+    HostArchiveReaderStarter reader;
+    HelperArchiveService archives(reader);
 
-    BoardReport report = CheckBoard(files, names, environment);
+    BoardReport report = CheckBoard(files, names, environment, archives);
     for (const std::string& note : report.setup_notes) diagnostics.Report(note);
     int status = CheckExitStatus(report);
     if (status == kCheckImpossible) diagnostics.Report(kNoConfigurationMessage);

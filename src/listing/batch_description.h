@@ -1,7 +1,9 @@
 // The description a batch run gives a new file: the fixed text, or, when the
-// sysop asks for it, the one in the archive's FILE_ID.DIZ.
+// sysop asks for it, one from the upload itself: its archive's FILE_ID.DIZ
+// or DESC.SDI, or the area's DESCRIPT.ION.
 #pragma once
 
+#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +15,17 @@ namespace quorvell {
 struct RunState;
 
 inline constexpr char kDescriptionsSetting[] = "QUORVELL_DESCRIPTIONS";
+inline constexpr char kArchiveSecondsSetting[] = "QUORVELL_ARCHIVE_SECONDS";
+inline constexpr std::chrono::seconds kDefaultArchiveTime{60};
+inline constexpr std::chrono::seconds kLongestArchiveTime{1'000'000};
 
-// Reads the setting for a batch run: "diz" in either case turns it on, an
-// empty value is as if it were not set, and any other value is reported and
-// ignored.
+// Reads the settings for a batch run: QUORVELL_DESCRIPTIONS, a list of
+// sources (diz, sdi, descript, in either case) separated by commas,
+// blanks or both, in the order they are tried; an empty value is as if it
+// were not set, and a value with any other word is reported and ignored.
+// With an archive source, QUORVELL_ARCHIVE_SECONDS too: the whole number of
+// seconds (1 to 1,000,000) that all the run's archive reading may take,
+// 60 when it is not set; another value is reported and 60 holds.
 void ReadDescriptionSetting(RunState& run);
 
 struct BatchEntry {
@@ -28,10 +37,15 @@ struct BatchEntry {
 // archive gave no description.
 bool IsDescriptionDiagnostic(std::string_view line);
 
-// The entry for the new file `name_key` in run.area_path. With descriptions
-// from FILE_ID.DIZ, a file whose archive cannot give one is reported and
-// gets the fixed text; an archive without a FILE_ID.DIZ, or with an empty
-// one, gets it silently.
+// The entry for the new file `name_key` in run.area_path: from the first of
+// the run's description sources that gives a text, else the fixed text. A
+// file whose archive cannot be read as asked is reported, with what it got
+// instead; an archive without the description file, or with an empty one,
+// passes to the next source silently.
 BatchEntry BatchEntryFor(RunState& run, std::string_view name_key);
+
+// With DESCRIPT.ION among the sources, that file is the area's own, never
+// one to add: whether `name_key` is it.
+bool IsDescriptionFileOfArea(const RunState& run, std::string_view name_key);
 
 }  // namespace quorvell

@@ -10,7 +10,7 @@ namespace quorvell {
 inline constexpr char kBatchDescription[] = "No description given at upload";
 inline constexpr std::size_t kMaxDescription = 48;
 
-enum class DescriptionSource { kBatchText, kTyped, kFileIdDiz };
+enum class DescriptionSource { kBatchText, kTyped, kFileIdDiz, kDescSdi, kDescriptIon };
 
 constexpr std::string_view DescriptionSourceName(DescriptionSource source) {
   switch (source) {
@@ -20,8 +20,17 @@ constexpr std::string_view DescriptionSourceName(DescriptionSource source) {
       return "typed";
     case DescriptionSource::kFileIdDiz:
       return "FILE_ID.DIZ";
+    case DescriptionSource::kDescSdi:
+      return "DESC.SDI";
+    case DescriptionSource::kDescriptIon:
+      return "DESCRIPT.ION";
   }
   return "unknown";
+}
+
+// Whether the source is a file inside the new file's archive.
+constexpr bool IsArchiveSource(DescriptionSource source) {
+  return source == DescriptionSource::kFileIdDiz || source == DescriptionSource::kDescSdi;
 }
 
 }  // namespace quorvell

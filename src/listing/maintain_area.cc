@@ -3,6 +3,7 @@
 #include "area/area_config.h"
 #include "failure/stages.h"
 #include "listing/add_entry.h"
+#include "listing/batch_description.h"
 #include "listing/dir_line.h"
 #include "listing/list_area_folder.h"
 #include "listing/listing_findings.h"
@@ -161,7 +162,10 @@ void MaintainArea(RunState& run) {
                       "layout?)");
       throw;
     }
-    if (name_key && IsNewFile(run.listing_keys, *name_key) && !PassesOver(run, *name_key)) {
+    // DESCRIPT.ION, with descript among the sources, is the area's own
+    // file, never added, as the board's own files are not.
+    if (name_key && IsNewFile(run.listing_keys, *name_key) &&
+        !IsDescriptionFileOfArea(run, *name_key) && !PassesOver(run, *name_key)) {
       if (!appended) FailIfReplaced(run, new_files_before);
       appended = true;
       AddEntry(run, *name_key);

@@ -4,6 +4,7 @@ quorvell_sources(
   add_entry.cc
   area_files.cc
   batch_description.cc
+  descript_ion.cc
   description_text.cc
   dir_line.cc
   list_area_folder.cc
@@ -18,6 +19,7 @@ quorvell_sources(
   window_index.cc
 TESTS
   batch_description_test.cc
+  descript_ion_test.cc
   description_text_test.cc
   dir_line_test.cc
   list_area_folder_test.cc

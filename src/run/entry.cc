@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/archive/helper_archive_service.h"
 #include "platform/dir/built_in_dir.h"
 #include "platform/dos_names.h"
 #include "platform/out_of_memory.h"
@@ -13,6 +14,7 @@
 #include "platform/posix/host_environment.h"
 #include "platform/posix/host_run_log.h"
 #include "platform/posix/host_settings.h"
+#include "platform/posix/process/archive_reader_process.h"
 #include "platform/posix/process/child_group.h"
 #include "platform/posix/process/current_directory.h"
 #include "platform/posix/process/ending_signals.h"
@@ -69,6 +71,8 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
   if (hooks.wrap_files) files = (wrapped_files = hooks.wrap_files(host_files)).get();
   HostCommandInterpreter interpreter(names, environment, diagnostics);
   interpreter.set_added_environment(environment.FileDriveVariables());
+  HostArchiveReaderStarter archive_reader;
+  HelperArchiveService archives(archive_reader);
 
   Text command_tail = CommandTail(argc, argv);
   // Before the terminal is touched: a run kept off the board leaves the
@@ -104,7 +108,7 @@ int RunWithHostServices(int argc, const char* const* argv, const HostHooks& hook
   Screen screen(*display, terminal->keyboard());
   BuiltInDir built_in_interpreter(*files, names, diagnostics);
   RunState run(screen, *files, interpreter, built_in_interpreter, environment, diagnostics,
-               log);
+               log, archives);
   int status = RunProgram(run, command_tail);
   if (!terminal->Finish(screen)) status = kExitFailure;
   child_group::StopWatcher();

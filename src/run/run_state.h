@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "listing/descript_ion.h"
+#include "listing/descriptions.h"
 #include "listing/listing_keys.h"
 #include "listing/passed_over.h"
 #include "listing/upload_rules.h"
+#include "platform/archive/archive_service.h"
 #include "platform/channels.h"
 #include "platform/diagnostics.h"
 #include "platform/environment.h"
@@ -31,7 +34,8 @@ inline constexpr int kExitBoardBusy = 75;
 struct RunState {
   RunState(Screen& screen, FileService& files, CommandInterpreter& interpreter,
            BuiltInInterpreter& built_in_interpreter, const Environment& environment,
-           Diagnostics& diagnostics, RunLog& log = DiscardedRunLog())
+           Diagnostics& diagnostics, RunLog& log = DiscardedRunLog(),
+           ArchiveService& archives = NoArchives())
       : screen(screen),
         files(files),
         channels(files),
@@ -39,7 +43,14 @@ struct RunState {
         built_in_interpreter(built_in_interpreter),
         environment(environment),
         diagnostics(diagnostics),
-        log(log) {}
+        log(log),
+        archives(archives) {}
+
+  // For runs that read no archives.
+  static ArchiveService& NoArchives() {
+    static NoArchiveService none;
+    return none;
+  }
 
   Screen& screen;
   FileService& files;
@@ -49,6 +60,7 @@ struct RunState {
   const Environment& environment;
   Diagnostics& diagnostics;
   RunLog& log;
+  ArchiveService& archives;
 
   RunMode run_mode = RunMode::kUndecided;
   // When the run began: a file changed less than the settle time before it
@@ -58,13 +70,20 @@ struct RunState {
   UploadRules upload_rules;
   // The new files of the area being maintained that were passed over.
   std::vector<PassedOver> passed_over;
-  // Batch descriptions from each new archive's FILE_ID.DIZ (an opt-in
-  // setting); otherwise the fixed text.
-  bool descriptions_from_diz = false;
-  // The folder of the area whose archives are being read (area_files_index),
-  // found once for all its new files.
+  // Where a batch run takes each new file's description from, the first
+  // source that gives one winning (an opt-in setting); none: the fixed text.
+  std::vector<DescriptionSource> description_sources;
+  // The time all of the run's archive reading may take, and whether the
+  // diagnostic that it is used up has been given.
+  std::chrono::seconds archive_time{0};
+  bool archive_time_reported = false;
+  // The folder of the area whose new files are described (area_files_index),
+  // found once for all of them, and its DESCRIPT.ION, read once when a
+  // description is first looked for in it.
   std::unique_ptr<FolderFiles> area_files;
   int area_files_index = -1;
+  std::optional<DescriptIon> area_descript_ion;
+  int area_descript_ion_index = -1;
   // QUORVELL_AREA_ERRORS=continue: an area's own failure is reported and the
   // sweep goes on with the next area.
   bool continue_after_area_errors = false;

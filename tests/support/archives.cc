@@ -44,13 +44,50 @@ void SetFormat(struct archive* archive, ArchiveFormat format) {
       Check(archive, archive_write_set_format_pax_restricted(archive), "tar");
       Check(archive, archive_write_add_filter_gzip(archive), "gzip");
       break;
+    case ArchiveFormat::kTarBz2:
+    case ArchiveFormat::kTarXz:
+    case ArchiveFormat::kTarZstd:
+    case ArchiveFormat::kTarLzip:
+    case ArchiveFormat::kTarLzma:
+      Check(archive, archive_write_set_format_pax_restricted(archive), "tar");
+      Check(archive,
+            format == ArchiveFormat::kTarBz2    ? archive_write_add_filter_bzip2(archive)
+            : format == ArchiveFormat::kTarXz   ? archive_write_add_filter_xz(archive)
+            : format == ArchiveFormat::kTarZstd ? archive_write_add_filter_zstd(archive)
+            : format == ArchiveFormat::kTarLzip ? archive_write_add_filter_lzip(archive)
+                                                : archive_write_add_filter_lzma(archive),
+            FormatName(format).c_str());
+      break;
     case ArchiveFormat::kCpio:
       Check(archive, archive_write_set_format_cpio_newc(archive), "cpio");
       break;
+    case ArchiveFormat::kIso9660:
+      Check(archive, archive_write_set_format_iso9660(archive), "iso9660");
+      break;
+    case ArchiveFormat::kXar: Check(archive, archive_write_set_format_xar(archive), "xar"); break;
   }
 }
 
 }  // namespace
+
+std::string FormatName(ArchiveFormat format) {
+  switch (format) {
+    case ArchiveFormat::kZip: return "zip";
+    case ArchiveFormat::kZipStored: return "stored zip";
+    case ArchiveFormat::kSevenZip: return "7z";
+    case ArchiveFormat::kTar: return "tar";
+    case ArchiveFormat::kTarGz: return "tar.gz";
+    case ArchiveFormat::kTarBz2: return "tar.bz2";
+    case ArchiveFormat::kTarXz: return "tar.xz";
+    case ArchiveFormat::kTarZstd: return "tar.zst";
+    case ArchiveFormat::kTarLzip: return "tar.lz";
+    case ArchiveFormat::kTarLzma: return "tar.lzma";
+    case ArchiveFormat::kCpio: return "cpio";
+    case ArchiveFormat::kIso9660: return "iso";
+    case ArchiveFormat::kXar: return "xar";
+  }
+  return "?";
+}
 
 std::string MakeArchive(ArchiveFormat format, const std::vector<ArchiveEntry>& entries,
                         const std::string& passphrase) {

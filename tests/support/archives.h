@@ -1,5 +1,5 @@
 // Archives made in memory with libarchive's writer, for the tests that look
-// for a FILE_ID.DIZ inside them.
+// for description files inside them.
 #pragma once
 
 #include <string>
@@ -8,7 +8,24 @@
 
 namespace quorvell::testing {
 
-enum class ArchiveFormat { kZip, kZipStored, kSevenZip, kTar, kTarGz, kCpio };
+enum class ArchiveFormat {
+  kZip,
+  kZipStored,
+  kSevenZip,
+  kTar,
+  kTarGz,
+  kTarBz2,
+  kTarXz,
+  kTarZstd,
+  kTarLzip,
+  kTarLzma,
+  kCpio,
+  kIso9660,
+  kXar,
+};
+
+// The format's usual name ("tar.xz"), for the tests' messages.
+std::string FormatName(ArchiveFormat format);
 
 struct ArchiveEntry {
   std::string name;

@@ -15,6 +15,7 @@
 #include "run/run_state.h"
 #include "screen/screen.h"
 #include "support/fixed_environment.h"
+#include "support/in_process_archives.h"
 #include "support/screen_fakes.h"
 
 namespace quorvell::testing {
@@ -81,7 +82,8 @@ struct FakeRun {
   RecordedRunLog log;
   // As on the host: every line also goes to the log.
   LoggedDiagnostics logged{diagnostics, log};
-  RunState state{screen, files, interpreter, interpreter, environment, logged, log};
+  InProcessArchives archives;
+  RunState state{screen, files, interpreter, interpreter, environment, logged, log, archives};
 
   int Run(std::string_view command_tail);
   // The row as shown, trailing blanks removed.

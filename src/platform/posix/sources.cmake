@@ -6,7 +6,6 @@ quorvell_sources(
   host_environment.cc
   host_run_log.cc
   host_settings.cc
-  load_libarchive.cc
   signal_end_line.cc
   write_all.cc
 TESTS

@@ -1,5 +1,7 @@
-# Host processes: the interpreter started and waited for, its group, signals.
+# Host processes: the interpreter started and waited for, its group, signals;
+# the archive reader started and ended.
 quorvell_sources(
+  archive_reader_process.cc
   child_group.cc
   child_process.cc
   current_directory.cc
@@ -7,5 +9,6 @@ quorvell_sources(
   host_interpreter.cc
   write_signals.cc
 TESTS
+  archive_reader_process_test.cc
   host_interpreter_test.cc
 )

@@ -1,0 +1,29 @@
+// The archive reader program as a host process: started with posix_spawn
+// (never a fork of the running program, whose threads a child would not
+// have), its standard input and output one socket, its limits set by
+// itself before it reads anything, ended with SIGKILL when the run ends it
+// and by the kernel when the run ends, however it ends.
+#pragma once
+
+#include <string>
+
+#include "platform/helper_process.h"
+
+namespace quorvell {
+
+// Where the reader is: the install's folder for it, relative to the running
+// program's, or (in a build tree) beside the running program. Empty when
+// it is in neither.
+std::string ArchiveReaderPath();
+
+class HostArchiveReaderStarter : public HelperStarter {
+ public:
+  explicit HostArchiveReaderStarter(std::string program = ArchiveReaderPath())
+      : program_(std::move(program)) {}
+  std::unique_ptr<HelperProcess> Start(const HelperLimits& limits) override;
+
+ private:
+  std::string program_;
+};
+
+}  // namespace quorvell
