@@ -161,7 +161,9 @@ void AddWrapped(std::string_view line, std::vector<Text>& lines) {
       }
     }
     if (cut == std::string_view::npos) {
-      lines.emplace_back(line.substr(0, kMaxDescription));
+      // An indent of 48 blanks or more shows nothing in its first piece.
+      std::string_view piece = line.substr(0, kMaxDescription);
+      if (!WithoutTrailingBlanks(piece).empty()) lines.emplace_back(piece);
       line.remove_prefix(kMaxDescription);
     } else {
       lines.emplace_back(WithoutTrailingBlanks(line.substr(0, cut)));

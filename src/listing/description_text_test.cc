@@ -113,6 +113,8 @@ TEST(DescriptionLines, WrapsAtTheLastBlankWithin48) {
        {"Chess", "  " + std::string(44, 'c'), "tail"}},
       {"codes take no room", "\x1b[1m" + std::string(48, 'x') + "\x1b[0m" + "y",
        {std::string(48, 'x'), "y"}},
+      {"an indent past 48 blanks", "Chess\r\n" + std::string(55, ' ') + "Go",
+       {"Chess", std::string(7, ' ') + "Go"}},
   };
   for (const Case& c : cases) ExpectLines(c);
 }
