@@ -289,7 +289,7 @@ for ((r = 0; r < reps; r++)); do
   time_once e_diz "$board" env QUORVELL_DESCRIPTIONS=diz "$program" /B
   expect_summary 1 2000
 done
-grep -q '^             with sound and colour' "$board/c/DIZ/FILES.BBS" || {
+grep -q '^               with sound and colour' "$board/c/DIZ/FILES.BBS" || {
   echo "the runs with descriptions from FILE_ID.DIZ did not take them" >&2
   exit 1
 }

@@ -28,6 +28,10 @@ class InputFile {
   virtual std::optional<std::uint64_t> Seek(std::int64_t /*offset*/, int /*whence*/) {
     return std::nullopt;
   }
+  // The host's own handle of the open file (a file descriptor on POSIX),
+  // for a helper process to read it itself; none where the file is no
+  // host file (held in memory).
+  virtual std::optional<std::intptr_t> HostHandle() { return std::nullopt; }
 };
 
 // What a lock on a file came to.

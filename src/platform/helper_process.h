@@ -29,6 +29,9 @@ class HelperProcess {
   virtual ~HelperProcess() = default;
   // All of `bytes` to its input; false when it has gone.
   virtual bool Write(std::string_view bytes) = 0;
+  // The same, with a copy of the host's `handle` of an open file given to
+  // it along with the bytes.
+  virtual bool WriteWithHandle(std::string_view bytes, std::intptr_t handle) = 0;
   // Waits until it writes something, at most until `deadline`, and appends
   // what it wrote to `received`.
   virtual HelperRead Read(std::string& received, std::chrono::steady_clock::time_point deadline) = 0;

@@ -1,7 +1,8 @@
 // The messages between the run and the archive reader program, over its
 // standard input and output: a kind byte, the payload's length (4 bytes,
-// least significant first), the payload. The reader asks for the archive's
-// bytes as it needs them, so it opens no file and names none.
+// least significant first), the payload. The reader is given the archive's
+// open file with the request, or, for a file that is no host file, asks for
+// its bytes as it needs them; it opens no file and names none.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace quorvell {
 enum class MessageKind : char {
   kReady = 'H',     // reader: started, with its limits in place
   kLook = 'L',      // run: an ArchiveRequest for the archive it holds open
+  kLookAtFile = 'O',  // run: the same, the archive's open file given with it
   kRead = 'R',      // reader: up to this many bytes from the file's position
   kSeek = 'S',      // reader: move the position, as lseek does
   kData = 'D',      // run: the bytes read, none at the end of the file

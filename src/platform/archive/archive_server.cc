@@ -77,10 +77,16 @@ void ServeArchiveRequests(MessageStream& stream) {
   MessageReader reader;
   for (;;) {
     std::optional<Message> message = NextMessage(stream, reader);
-    if (!message || message->kind != MessageKind::kLook) return;
+    if (!message) return;
+    bool given = message->kind == MessageKind::kLookAtFile;
+    if (!given && message->kind != MessageKind::kLook) return;
     std::optional<ArchiveRequest> request = DecodeRequest(message->payload);
     if (!request) return;
-    RemoteFile file(stream, reader);
+    // Each message with a file is read alone, so the file is its own.
+    std::unique_ptr<InputFile> own = given ? stream.TakeFile() : nullptr;
+    if (given && !own) return;
+    RemoteFile remote(stream, reader);
+    InputFile& file = own ? *own : remote;
     ArchiveAnswer answer;
     try {
       answer = SearchArchive(file, *request);
@@ -91,7 +97,7 @@ void ServeArchiveRequests(MessageStream& stream) {
     } catch (const std::bad_alloc&) {
       answer = StoppedAnswer(ArchiveOutcome::kTooMuchMemory, request->names.size());
     }
-    if (file.gone() || !stream.Write(EncodeMessage(MessageKind::kAnswer, EncodeAnswer(answer))))
+    if (remote.gone() || !stream.Write(EncodeMessage(MessageKind::kAnswer, EncodeAnswer(answer))))
       return;
     if (answer.outcome == ArchiveOutcome::kTooMuchMemory) return;
   }

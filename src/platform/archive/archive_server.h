@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
+
+#include "platform/file_service.h"
 
 namespace quorvell {
 
@@ -16,6 +19,8 @@ class MessageStream {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   // All of `bytes`; false when the run has gone.
   virtual bool Write(std::string_view bytes) = 0;
+  // The file whose handle came with the bytes read last, if one did.
+  virtual std::unique_ptr<InputFile> TakeFile() = 0;
 };
 
 // Says it is ready, then answers each request until the run closes its end

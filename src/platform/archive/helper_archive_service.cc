@@ -95,7 +95,11 @@ ArchiveAnswer HelperArchiveService::Look(InputFile& file, const ArchiveRequest& 
   milliseconds run_left = run_time_left_.value_or(Unbounded());
   bool run_time_is_shorter = run_left < request.bounds.time_limit;
   asked.bounds.time_limit = std::min(request.bounds.time_limit, run_left);
-  if (!reader_->Write(EncodeMessage(MessageKind::kLook, EncodeRequest(asked))))
+  // A host file is read by the reader itself; any other through messages.
+  std::optional<std::intptr_t> handle = file.HostHandle();
+  std::string look =
+      EncodeMessage(handle ? MessageKind::kLookAtFile : MessageKind::kLook, EncodeRequest(asked));
+  if (!(handle ? reader_->WriteWithHandle(look, *handle) : reader_->Write(look)))
     return Ended(ArchiveOutcome::kReaderFailed, names);
 
   milliseconds left = asked.bounds.time_limit;

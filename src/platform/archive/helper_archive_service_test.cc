@@ -25,8 +25,15 @@ using Script = std::function<Reply(const Message& received)>;
 
 class ScriptedReader : public HelperProcess {
  public:
-  ScriptedReader(Script script, std::string greeting, std::vector<Message>& received)
-      : script_(std::move(script)), pending_(std::move(greeting)), received_(received) {}
+  ScriptedReader(Script script, std::string greeting, std::vector<Message>& received,
+                 std::vector<std::intptr_t>& handles)
+      : script_(std::move(script)), pending_(std::move(greeting)), received_(received),
+        handles_(handles) {}
+
+  bool WriteWithHandle(std::string_view bytes, std::intptr_t handle) override {
+    handles_.push_back(handle);
+    return Write(bytes);
+  }
 
   bool Write(std::string_view bytes) override {
     if (ended_) return false;
@@ -55,6 +62,7 @@ class ScriptedReader : public HelperProcess {
   Script script_;
   std::string pending_;
   std::vector<Message>& received_;
+  std::vector<std::intptr_t>& handles_;
   MessageReader incoming_;
   bool ended_ = false;
 };
@@ -65,7 +73,7 @@ class ScriptedStarter : public HelperStarter {
   std::unique_ptr<HelperProcess> Start(const HelperLimits& given) override {
     limits.push_back(given);
     if (!can_start) return nullptr;
-    return std::make_unique<ScriptedReader>(script_, greeting, received);
+    return std::make_unique<ScriptedReader>(script_, greeting, received, handles);
   }
 
   Script script_;
@@ -73,6 +81,7 @@ class ScriptedStarter : public HelperStarter {
   std::string greeting = EncodeMessage(MessageKind::kReady);
   std::vector<HelperLimits> limits;
   std::vector<Message> received;
+  std::vector<std::intptr_t> handles;
 };
 
 Reply Send(MessageKind kind, std::string_view payload = {}) {
@@ -114,6 +123,26 @@ TEST(HelperArchiveService, ServesTheReadersReadsAndSeeksFromTheFile) {
   EXPECT_EQ(archives.Look(*again, DizRequest()), kFound);
   EXPECT_EQ(starter.limits.size(), 1u);
   EXPECT_EQ(starter.received.size(), 8u);
+}
+
+// A host file goes to the reader with the request, which reads it itself.
+TEST(HelperArchiveService, GivesAHostFileToTheReader) {
+  class HostFile : public InputFile {
+   public:
+    std::size_t Read(char*, std::size_t) override { return 0; }
+    std::optional<std::intptr_t> HostHandle() override { return 42; }
+  } host;
+  ScriptedStarter starter([](const Message&) { return Answer(kFound); });
+  HelperArchiveService archives(starter);
+  EXPECT_EQ(archives.Look(host, DizRequest()), kFound);
+  ASSERT_EQ(starter.received.size(), 1u);
+  EXPECT_EQ(starter.received[0].kind, MessageKind::kLookAtFile);
+  EXPECT_EQ(starter.handles, std::vector<std::intptr_t>{42});
+  // A file held in memory is read through the messages.
+  auto memory = InputFileOf("x");
+  archives.Look(*memory, DizRequest());
+  EXPECT_EQ(starter.received.back().kind, MessageKind::kLook);
+  EXPECT_EQ(starter.handles.size(), 1u);
 }
 
 TEST(HelperArchiveService, AFailedReadOfTheFileIsToldToTheReader) {

@@ -13,10 +13,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/archive/archive_server.h"
+#include "platform/failure.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // AddressSanitizer cannot start under an address-space limit (it reserves
@@ -47,15 +50,62 @@ void Limit(int resource, rlim_t soft, rlim_t hard) {
   setrlimit(resource, &lowered);
 }
 
-class StandardStreams : public quorvell::MessageStream {
+// The archive the run gave its file of: read here, never written.
+class GivenFile : public quorvell::InputFile {
  public:
+  explicit GivenFile(int fd) : fd_(fd) {}
+  GivenFile(const GivenFile&) = delete;
+  GivenFile& operator=(const GivenFile&) = delete;
+  ~GivenFile() override { close(fd_); }
+
   std::size_t Read(char* buffer, std::size_t size) override {
     for (;;) {
-      ssize_t got = read(STDIN_FILENO, buffer, size);
+      ssize_t got = read(fd_, buffer, size);
       if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) return 0;
+      if (errno != EINTR) quorvell::Raise(quorvell::kDeviceIoError);
     }
   }
+  std::optional<std::uint64_t> Seek(std::int64_t offset, int whence) override {
+    off_t at = lseek(fd_, static_cast<off_t>(offset), whence);
+    if (at < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(at);
+  }
+
+ private:
+  int fd_;
+};
+
+// Standard input and output, one socket: the run's messages, and the file
+// it gives with a request.
+class StandardStreams : public quorvell::MessageStream {
+ public:
+  ~StandardStreams() override {
+    if (given_ >= 0) close(given_);
+  }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    for (;;) {
+      iovec data{buffer, size};
+      msghdr message{};
+      message.msg_iov = &data;
+      message.msg_iovlen = 1;
+      message.msg_control = control;
+      message.msg_controllen = sizeof control;
+      ssize_t got = recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return 0;
+      for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+        int fd;
+        std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
+        if (given_ >= 0) close(given_);
+        given_ = fd;
+      }
+      return static_cast<std::size_t>(got);
+    }
+  }
+
   bool Write(std::string_view bytes) override {
     while (!bytes.empty()) {
       ssize_t sent = write(STDOUT_FILENO, bytes.data(), bytes.size());
@@ -65,6 +115,14 @@ class StandardStreams : public quorvell::MessageStream {
     }
     return true;
   }
+
+  std::unique_ptr<quorvell::InputFile> TakeFile() override {
+    if (given_ < 0) return nullptr;
+    return std::make_unique<GivenFile>(std::exchange(given_, -1));
+  }
+
+ private:
+  int given_ = -1;
 };
 
 }  // namespace

@@ -52,6 +52,8 @@ class HostInputFile : public InputFile {
     return static_cast<std::uint64_t>(at);
   }
 
+  std::optional<std::intptr_t> HostHandle() override { return file_.fd(); }
+
  private:
   std::shared_ptr<HostFile> file_;
 };

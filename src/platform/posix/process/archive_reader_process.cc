@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "platform/install_layout.h"
@@ -48,6 +49,28 @@ class HostArchiveReader : public HelperProcess {
     int status;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
+  }
+
+  bool WriteWithHandle(std::string_view bytes, std::intptr_t handle) override {
+    if (bytes.empty()) return false;
+    int fd = static_cast<int>(handle);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof fd)] = {};
+    iovec data{const_cast<char*>(bytes.data()), bytes.size()};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* rights = CMSG_FIRSTHDR(&message);
+    rights->cmsg_level = SOL_SOCKET;
+    rights->cmsg_type = SCM_RIGHTS;
+    rights->cmsg_len = CMSG_LEN(sizeof fd);
+    std::memcpy(CMSG_DATA(rights), &fd, sizeof fd);
+    ssize_t sent;
+    while ((sent = sendmsg(socket_.get(), &message, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+    }
+    if (sent <= 0) return false;
+    return Write(bytes.substr(static_cast<std::size_t>(sent)));
   }
 
   bool Write(std::string_view bytes) override {

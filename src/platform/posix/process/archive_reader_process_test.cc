@@ -1,5 +1,8 @@
 #include "platform/posix/process/archive_reader_process.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +38,28 @@ TEST(ArchiveReaderProcess, ReadsArchivesForTheRun) {
               (ArchiveAnswer{ArchiveOutcome::kRead, {{MemberState::kFound, "Chess"}}}))
         << testing::FormatName(format);
   }
+}
+
+// A host file is given to the reader, which reads it itself.
+TEST(ArchiveReaderProcess, ReadsAHostFileItIsGiven) {
+  testing::TempDir folder;
+  std::string path = folder.path() + "/CHESS.ZIP";
+  testing::WriteFile(path, testing::MakeArchive(testing::ArchiveFormat::kZip,
+                                                {{"README", "r"}, {"FILE_ID.DIZ", "Given"}}));
+  class Opened : public InputFile {
+   public:
+    explicit Opened(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~Opened() override { close(fd_); }
+    std::size_t Read(char*, std::size_t) override { ADD_FAILURE() << "read by the run"; return 0; }
+    std::optional<std::intptr_t> HostHandle() override { return fd_; }
+
+   private:
+    int fd_;
+  } file(path);
+  HostArchiveReaderStarter starter(BuiltReader());
+  HelperArchiveService archives(starter);
+  EXPECT_EQ(archives.Look(file, {{"FILE_ID.DIZ"}, {}}),
+            (ArchiveAnswer{ArchiveOutcome::kRead, {{MemberState::kFound, "Given"}}}));
 }
 
 TEST(ArchiveReaderProcess, CannotStartWithoutTheProgram) {
