@@ -14,7 +14,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ libncurses-dev libarchive-dev libinih-dev)
-test_packages=("${build_packages[@]}" zip libgtest-dev libgmock-dev libbenchmark-dev
+test_packages=("${build_packages[@]}" zip binutils libgtest-dev libgmock-dev libbenchmark-dev
                tmux util-linux procps clang-14 libclang-rt-14-dev groff-base mandoc dpkg-dev
                lintian systemd systemd-container logrotate time)
 # Debian's cross compilers; the ARM libraries the builds link and
