@@ -47,7 +47,7 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DQUORVELL_BENCHMARKS=ON -DQUORVELL_TESTS=ON >/dev/null
 cmake --build "$build_dir" -j "$jobs" \
-  --target quorv200 doscmd least_work timed_run quorv200_faults >/dev/null
+  --target quorv200 doscmd quorvell-archive-reader least_work timed_run quorv200_faults >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -337,7 +337,7 @@ echo "(f) one area, 2,000 new archives among 800 files left out;" \
 row "quorv200 /B" f_night
 awk -v n="$(median f_night)" -v d="$(median e_diz)" \
   'BEGIN { printf "    %.1f us per added file, %.2f of (e) with descriptions\n", n / 2000, n / d }'
-if ! grep -q '^             with sound and colour' "$folder/FILES.BBS" ||
+if ! grep -q '^               with sound and colour' "$folder/FILES.BBS" ||
   ! grep -q '^P0000001.ZIP A program described in DESCRIPT.ION' "$folder/FILES.BBS"; then
   echo "    (not every description was taken: this build does not know all three" \
        "sources, and the time is that of the masks and the settle time with the fixed text)"

@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view kFixedDescriptionUsed = "; the fixed description is used";
 constexpr std::string_view kDescriptionFrom = "; the description from ";
 constexpr std::string_view kIsUsed = " is used";
+constexpr std::string_view kDescriptIonUnread = "; its descriptions are not used";
+constexpr std::string_view kDescriptIonCut = " MB are used";
 
 struct SourceWord {
   std::string_view word;
@@ -93,7 +95,7 @@ const DescriptIon& AreaDescriptIon(RunState& run) {
     if (failure.number() == kOutOfMemory) throw;
     if (failure.number() != kFileNotFound)
       run.diagnostics.Report(name + " cannot be read (error " + std::to_string(failure.number()) +
-                             "); its descriptions are not used");
+                             ")" + std::string(kDescriptIonUnread));
     bytes.clear();
   }
   if (bytes.size() > kMaxDescriptIonSize) {
@@ -102,7 +104,7 @@ const DescriptIon& AreaDescriptIon(RunState& run) {
     bytes.resize(bytes.find_last_of("\r\n") + 1);
     run.diagnostics.Report(name + " is larger than " + std::to_string(kMaxDescriptIonSize >> 20) +
                            " MB; only the descriptions in its first " +
-                           std::to_string(kMaxDescriptIonSize >> 20) + " MB are used");
+                           std::to_string(kMaxDescriptIonSize >> 20) + std::string(kDescriptIonCut));
   }
   run.area_descript_ion.emplace(std::move(bytes));
   return *run.area_descript_ion;
@@ -220,7 +222,8 @@ bool IsDescriptionDiagnostic(std::string_view line) {
   if (line.starts_with(kDescriptionsSetting) || line.starts_with(kArchiveSecondsSetting))
     return false;
   return line.ends_with(kFixedDescriptionUsed) ||
-         (line.find(kDescriptionFrom) != std::string_view::npos && line.ends_with(kIsUsed));
+         (line.find(kDescriptionFrom) != std::string_view::npos && line.ends_with(kIsUsed)) ||
+         line.ends_with(kDescriptIonUnread) || line.ends_with(kDescriptIonCut);
 }
 
 BatchEntry BatchEntryFor(RunState& run, std::string_view name_key) {

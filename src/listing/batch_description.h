@@ -34,7 +34,8 @@ struct BatchEntry {
 };
 
 // Whether a diagnostic is one that BatchEntryFor reports: a file whose
-// archive gave no description.
+// archive could not give its description file, or a DESCRIPT.ION that
+// cannot be read whole.
 bool IsDescriptionDiagnostic(std::string_view line);
 
 // The entry for the new file `name_key` in run.area_path: from the first of

@@ -322,8 +322,13 @@ TEST(IsDescriptionDiagnostic, TellsTheArchivesLinesFromTheSettings) {
   EXPECT_FALSE(IsDescriptionDiagnostic(
       "QUORVELL_DESCRIPTIONS=x is not a known setting (a list of diz, sdi and descript); the fixed "
       "description is used"));
-  EXPECT_FALSE(IsDescriptionDiagnostic("C:\\FILES\\DESCRIPT.ION cannot be read (error 75); its "
-                                       "descriptions are not used"));
+  EXPECT_TRUE(IsDescriptionDiagnostic("C:\\FILES\\DESCRIPT.ION cannot be read (error 75); its "
+                                      "descriptions are not used"));
+  EXPECT_TRUE(IsDescriptionDiagnostic("C:\\FILES\\DESCRIPT.ION is larger than 8 MB; only the "
+                                      "descriptions in its first 8 MB are used"));
+  EXPECT_FALSE(IsDescriptionDiagnostic(
+      "QUORVELL_ARCHIVE_SECONDS=\"x\" is not a whole number of seconds from 1 to 1000000; archive "
+      "reading gets 60 seconds a run"));
 }
 
 TEST(IsDescriptionFileOfArea, OnlyWithDescriptAmongTheSources) {
