@@ -118,7 +118,9 @@ std::string ArchiveReaderPath() {
 }
 
 std::unique_ptr<HelperProcess> HostArchiveReaderStarter::Start(const HelperLimits& limits) {
-  if (program_.empty()) return nullptr;
+  if (!program_) program_ = ArchiveReaderPath();
+  const std::string& program = *program_;
+  if (program.empty()) return nullptr;
   int sockets[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return nullptr;
   UniqueFd ours(sockets[0]), theirs(sockets[1]);
@@ -141,14 +143,14 @@ std::unique_ptr<HelperProcess> HostArchiveReaderStarter::Start(const HelperLimit
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  std::vector<std::string> words = {program_, std::to_string(limits.memory_bytes),
+  std::vector<std::string> words = {program, std::to_string(limits.memory_bytes),
                                     std::to_string(limits.processor_time.count()),
                                     std::to_string(getpid())};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid;
-  int error = posix_spawn(&pid, program_.c_str(), &actions, &attributes, argv.data(), environ);
+  int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return nullptr;

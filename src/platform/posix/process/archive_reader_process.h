@@ -5,6 +5,7 @@
 // and by the kernel when the run ends, however it ends.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/helper_process.h"
@@ -18,12 +19,14 @@ std::string ArchiveReaderPath();
 
 class HostArchiveReaderStarter : public HelperStarter {
  public:
-  explicit HostArchiveReaderStarter(std::string program = ArchiveReaderPath())
-      : program_(std::move(program)) {}
+  // The reader at ArchiveReaderPath(), looked for when first started (a run
+  // that reads no archive never looks).
+  HostArchiveReaderStarter() = default;
+  explicit HostArchiveReaderStarter(std::string program) : program_(std::move(program)) {}
   std::unique_ptr<HelperProcess> Start(const HelperLimits& limits) override;
 
  private:
-  std::string program_;
+  std::optional<std::string> program_;
 };
 
 }  // namespace quorvell
