@@ -92,3 +92,27 @@ TEST(FolderFiles, OpenWhatTheirWholeNamesOpen) {
 
 }  // namespace
 }  // namespace quorvell
+
+namespace quorvell {
+namespace {
+
+// A helper is handed only a descriptor that can do no more than read: the
+// uploads' files, never a FILES.BBS open for its appends.
+TEST(HostInputFile, GivesAHelperOnlyAReadOnlyDescriptor) {
+  TempDir dir;
+  std::string c = dir.path() + "/c";
+  MakeFolders(c + "/FILES");
+  MakeFolders(dir.path() + "/bbs");
+  WriteFile(c + "/FILES/CHESS.ZIP", "upload");
+  WriteFile(c + "/FILES/FILES.BBS", "CHESS.ZIP    Chess\r\n");
+  DosNames names(LookupOf({{"QUORVELL_DRIVE_C", c}}), dir.path() + "/bbs");
+  HostFileService files(names);
+  EXPECT_TRUE(files.OpenForReading("C:\\FILES\\CHESS.ZIP")->HostHandle());
+  EXPECT_TRUE(files.OpenFolder("C:\\FILES")->OpenForReading("CHESS.ZIP")->HostHandle());
+  ReadThenAppend listing = files.OpenForReadingThenAppending("C:\\FILES\\FILES.BBS");
+  ASSERT_TRUE(listing.appender);
+  EXPECT_FALSE(listing.reader->HostHandle());
+}
+
+}  // namespace
+}  // namespace quorvell

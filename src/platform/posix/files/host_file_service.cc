@@ -52,7 +52,13 @@ class HostInputFile : public InputFile {
     return static_cast<std::uint64_t>(at);
   }
 
-  std::optional<std::intptr_t> HostHandle() override { return file_.fd(); }
+  // Only a descriptor that can do no more than read goes to a helper: a
+  // FILES.BBS shared with its appender is read-write.
+  std::optional<std::intptr_t> HostHandle() override {
+    int flags = fcntl(file_->fd(), F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) != O_RDONLY) return std::nullopt;
+    return file_->fd();
+  }
 
  private:
   std::shared_ptr<HostFile> file_;

@@ -9,13 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <vector>
 
 #include "platform/install_layout.h"
+#include "platform/posix/process/ending_signals.h"
 #include "platform/posix/process/write_signals.h"
+#include "platform/posix/signals_held.h"
 #include "platform/posix/unique_fd.h"
 
 extern char** environ;
@@ -36,6 +39,18 @@ std::string RunningProgramFolder() {
 
 bool IsProgram(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
+// The reader running, for the handlers of the signals that end a run: the
+// kernel ends it too once the run is gone (its parent-death signal), but a
+// handler that has work to do first (the end line, the terminal) would leave
+// it reading meanwhile. Set while it is not reaped, so its id is not reused.
+std::atomic<pid_t> running_reader{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "read from a signal handler");
+
+void KillRunningReader(int) {
+  pid_t pid = running_reader.load(std::memory_order_acquire);
+  if (pid > 0) kill(pid, SIGKILL);
+}
+
 class HostArchiveReader : public HelperProcess {
  public:
   HostArchiveReader(pid_t pid, UniqueFd socket) : pid_(pid), socket_(std::move(socket)) {}
@@ -45,6 +60,7 @@ class HostArchiveReader : public HelperProcess {
   // Not reaped until now, so its id cannot have gone to another process.
   ~HostArchiveReader() override {
     socket_.Reset();
+    running_reader.store(0, std::memory_order_release);
     kill(pid_, SIGKILL);
     int status;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
@@ -150,7 +166,14 @@ std::unique_ptr<HelperProcess> HostArchiveReaderStarter::Start(const HelperLimit
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid;
-  int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  int error;
+  {
+    // Remembered before a signal can end the run.
+    SignalsHeld held(ending_signals::All());
+    error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    if (error == 0) running_reader.store(pid, std::memory_order_release);
+  }
+  ending_signals::AddHook(KillRunningReader);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return nullptr;

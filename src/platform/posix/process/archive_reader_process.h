@@ -2,7 +2,8 @@
 // (never a fork of the running program, whose threads a child would not
 // have), its standard input and output one socket, its limits set by
 // itself before it reads anything, ended with SIGKILL when the run ends it
-// and by the kernel when the run ends, however it ends.
+// or a signal ends the run, and by the kernel when the run is gone, however
+// it ends (SIGKILL too).
 #pragma once
 
 #include <optional>
