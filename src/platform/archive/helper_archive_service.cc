@@ -82,25 +82,29 @@ ArchiveAnswer HelperArchiveService::Look(InputFile& file, const ArchiveRequest& 
   if (run_time_left_ && *run_time_left_ <= milliseconds::zero())
     return StoppedAnswer(ArchiveOutcome::kRunTimeUsedUp, names);
   if (cannot_start_) return StoppedAnswer(ArchiveOutcome::kNoReader, names);
-  if (!reader_ && !StartReader()) {
-    cannot_start_ = true;
-    return Ended(ArchiveOutcome::kNoReader, names);
-  }
-  if (run_time_left_ && *run_time_left_ <= milliseconds::zero())
-    return StoppedAnswer(ArchiveOutcome::kRunTimeUsedUp, names);
-
   // The reader keeps to the same time itself; its own look at the clock
   // comes only between its reads, so the deadline here is the one that holds.
   ArchiveRequest asked = request;
-  milliseconds run_left = run_time_left_.value_or(Unbounded());
-  bool run_time_is_shorter = run_left < request.bounds.time_limit;
-  asked.bounds.time_limit = std::min(request.bounds.time_limit, run_left);
   // A host file is read by the reader itself; any other through messages.
   std::optional<std::intptr_t> handle = file.HostHandle();
-  std::string look =
-      EncodeMessage(handle ? MessageKind::kLookAtFile : MessageKind::kLook, EncodeRequest(asked));
-  if (!(handle ? reader_->WriteWithHandle(look, *handle) : reader_->Write(look)))
-    return Ended(ArchiveOutcome::kReaderFailed, names);
+  bool run_time_is_shorter = false;
+  // A reader that has gone since its last answer is replaced, once.
+  for (int attempt = 0;; ++attempt) {
+    if (!reader_ && !StartReader()) {
+      cannot_start_ = true;
+      return Ended(ArchiveOutcome::kNoReader, names);
+    }
+    if (run_time_left_ && *run_time_left_ <= milliseconds::zero())
+      return StoppedAnswer(ArchiveOutcome::kRunTimeUsedUp, names);
+    milliseconds run_left = run_time_left_.value_or(Unbounded());
+    run_time_is_shorter = run_left < request.bounds.time_limit;
+    asked.bounds.time_limit = std::min(request.bounds.time_limit, run_left);
+    std::string look =
+        EncodeMessage(handle ? MessageKind::kLookAtFile : MessageKind::kLook, EncodeRequest(asked));
+    if (handle ? reader_->WriteWithHandle(look, *handle) : reader_->Write(look)) break;
+    if (attempt > 0) return Ended(ArchiveOutcome::kReaderFailed, names);
+    Ended(ArchiveOutcome::kReaderFailed, names);
+  }
 
   milliseconds left = asked.bounds.time_limit;
   std::uint64_t bytes_served = 0;

@@ -208,6 +208,21 @@ TEST(HelperArchiveService, EndsAReaderThatHangsDiesOrMisbehaves) {
   }
 }
 
+// A reader gone between two archives (one that ended after its answer) is
+// replaced before the next is asked of it.
+TEST(HelperArchiveService, AReaderGoneSinceItsAnswerIsReplaced) {
+  ScriptedStarter starter([](const Message&) {
+    Reply reply = Answer(kFound);
+    reply.end = true;
+    return reply;
+  });
+  HelperArchiveService archives(starter);
+  auto file = InputFileOf("x");
+  EXPECT_EQ(archives.Look(*file, DizRequest()), kFound);
+  EXPECT_EQ(archives.Look(*file, DizRequest()), kFound);
+  EXPECT_EQ(starter.limits.size(), 2u);
+}
+
 TEST(HelperArchiveService, AReaderOutOfMemoryIsNotAskedAgain) {
   ScriptedStarter starter([](const Message&) { return Answer(StoppedAnswer(ArchiveOutcome::kTooMuchMemory, 1)); });
   HelperArchiveService archives(starter);
