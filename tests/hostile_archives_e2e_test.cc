@@ -18,8 +18,15 @@
 
 #include "support/archives.h"
 #include "support/board.h"
+#include "support/emulation.h"
 #include "support/final_screens.h"
 #include "support/hostile_archives.h"
+
+// The reader's memory limit is its RLIMIT_AS, which qemu-user keeps from the
+// host: under it these archives would have all they ask for.
+#define SKIP_WHERE_THE_READER_HAS_NO_MEMORY_LIMIT()                                       \
+  SKIP_UNDER_EMULATION("qemu-user ignores the archive reader's RLIMIT_AS, so a bomb there " \
+                       "gets all the memory it asks for")
 
 namespace quorvell::testing {
 namespace {
@@ -99,6 +106,7 @@ class HostileArchives : public ::testing::Test {
 // uploads were 60 KB, their names added): one libarchive call took 9 GB
 // and 10 s.
 TEST_F(HostileArchives, ASevenZipHeaderBombTakesLittleMemoryAndTime) {
+  SKIP_WHERE_THE_READER_HAS_NO_MEMORY_LIMIT();
   Put("BOMB.ZIP", SevenZipHeaderBomb(99'000'000));
   Put("GOOD.ZIP", MakeArchive(ArchiveFormat::kZip, {{"FILE_ID.DIZ", "After the bomb"}}));
   for (const char* program : {"quorvell-check", "quorv200"}) {
@@ -123,6 +131,7 @@ TEST_F(HostileArchives, ASevenZipHeaderBombTakesLittleMemoryAndTime) {
 // A small xz declaring a 1 GB dictionary, then filling 300 MB of it with
 // zeros before its FILE_ID.DIZ: the reader cannot have the dictionary.
 TEST_F(HostileArchives, AnXzWithALargeDictionaryTakesLittleMemory) {
+  SKIP_WHERE_THE_READER_HAS_NO_MEMORY_LIMIT();
   Put("DICT.TXZ", XzTarWithDictionary(300u << 20, "Behind 300 MB of zeros\r\n", 1u << 30));
   TimedRun timed = RunOnBoard(board_);
   EXPECT_EQ(timed.run.errors, Finding("DICT.TXZ", "needs too much memory to read"));

@@ -12,6 +12,7 @@
 #include "platform/text_reader.h"
 #include "support/archives.h"
 #include "support/board.h"
+#include "support/emulation.h"
 #include "support/hostile_archives.h"
 
 namespace quorvell {
@@ -77,6 +78,8 @@ TEST(ArchiveReaderProcess, CannotStartWithoutTheProgram) {
 // a child's peak counts its parent's at the start, and this test's own is
 // large.)
 TEST(ArchiveReaderProcess, TheSevenZipHeaderBombMeetsTheMemoryLimit) {
+  SKIP_UNDER_EMULATION("qemu-user ignores the archive reader's RLIMIT_AS, so the bomb there "
+                       "gets all the memory it asks for");
   HostArchiveReaderStarter starter(BuiltReader());
   HelperArchiveService archives(starter);
   auto file = InputFileOf(testing::SevenZipHeaderBomb(99'000'000));
