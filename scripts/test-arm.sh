@@ -47,13 +47,15 @@ cpack -G DEB --config "$native_build/CPackConfig.cmake" -B "$native_work/package
 native_deb=$native_work/package/quorvell_$version-1_$native_arch.deb
 
 # What a package holds, one line a file: its path and mode, and for all but
-# the programs (built for each architecture) a digest of its bytes.
+# the programs (built for each architecture: those in bin and the archive
+# reader in libexec) a digest of its bytes.
 contents_of() {
   local deb=$1 root
   root=$(mktemp -d)
   dpkg-deb -x "$deb" "$root"
   (cd "$root" && find . -printf '%p %M\n' | sort)
-  (cd "$root" && find . -type f ! -path './usr/bin/*' -print0 | sort -z | xargs -0 sha256sum)
+  (cd "$root" && find . -type f ! -path './usr/bin/*' ! -path './usr/libexec/quorvell/*' -print0 |
+     sort -z | xargs -0 sha256sum)
   rm -rf "$root"
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -198,9 +199,11 @@ std::vector<pid_t> ReadersOf(pid_t run) {
       words.push_back(line.substr(at, end - at));
       at = end + 1;
     }
-    if (words.size() == 4 && words[0].ends_with("/quorvell-archive-reader") &&
-        words[3] == std::to_string(run))
-      readers.push_back(std::stoi(name));
+    // (Under qemu-user the emulator's own name comes first.)
+    bool reader = std::any_of(words.begin(), words.end(), [](const std::string& word) {
+      return word.ends_with("/quorvell-archive-reader");
+    });
+    if (reader && words.back() == std::to_string(run)) readers.push_back(std::stoi(name));
   }
   closedir(proc);
   return readers;
