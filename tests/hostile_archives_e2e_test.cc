@@ -58,7 +58,9 @@ struct TimedRun {
 
 // A /B run with descriptions from FILE_ID.DIZ, under /usr/bin/time -v where
 // the peak can mean something, and (so that a run that lost its bounds
-// cannot take the machine's memory) a 2 GB address-space limit.
+// cannot take the machine's memory) a 2 GB address-space limit: neither in
+// the sanitizer build, nor under an emulator (whose own address space the
+// limit would cut).
 TimedRun RunOnBoard(const Board& board, const std::string& program = "quorv200",
                     std::map<std::string, std::string> environment = {}) {
   RunOptions options = board.OnBoard({});
@@ -66,7 +68,7 @@ TimedRun RunOnBoard(const Board& board, const std::string& program = "quorv200",
   for (auto& [name, value] : environment) options.environment[name] = value;
   options.timeout_seconds = 120;
   std::string report = board.root() + "/time.txt";
-  bool measured = !SanitizedBuild() && access("/usr/bin/time", X_OK) == 0;
+  bool measured = !SanitizedBuild() && !Emulator() && access("/usr/bin/time", X_OK) == 0;
   std::string command = measured ? "ulimit -v 2097152 && exec /usr/bin/time -v -o " + report +
                                        " \"$0\" \"$@\""
                                  : "exec \"$0\" \"$@\"";
