@@ -168,7 +168,9 @@ TEST_F(DescriptionSources, TheCheckShowsEachDescriptionAndItsFinding) {
                        "  new: WRAPPED.ARC, not listed, described as \"A description from "
                        "DESCRIPT.ION long enough to\" / \"wrap onto a second line\""}))
       << check.output;
-  EXPECT_EQ(check.errors, "");
+  EXPECT_EQ(check.errors, board_.CheckSettingLines() +
+                              "quorvell-check: setting QUORVELL_DESCRIPTIONS=diz, sdi, descript, "
+                              "from the environment\n");
 }
 
 // Real FILE_ID.DIZ files (tests/data/real-diz) in zips made by zip: the
