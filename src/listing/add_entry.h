@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "listing/prompt_information.h"
+
 namespace quorvell {
 
 struct RunState;
@@ -14,7 +16,17 @@ inline constexpr char kNoTerminalReason[] =
 inline constexpr char kNoTerminalTodo[] =
     "run quorv200 /M from a terminal, or /B where there is none";
 
-// Appends NameKey + description on channel 3 and counts the new file.
-void AddEntry(RunState& run, std::string_view name_key);
+// What the manual prompt tells of a new file besides its name: its place
+// among the area's new files and its line of the DIR listing.
+struct NewFileFacts {
+  long number = 0;
+  long of = 0;
+  std::string_view dir_line;
+};
+
+// Appends NameKey + description on channel 3 and counts the new file; in
+// manual mode the operator may pass the file over (Ctrl-N) instead, and
+// then nothing is appended or counted.
+void AddEntry(RunState& run, std::string_view name_key, const NewFileFacts& facts = {});
 
 }  // namespace quorvell

@@ -20,6 +20,7 @@ constexpr std::string_view kDescriptionFrom = "; the description from ";
 constexpr std::string_view kIsUsed = " is used";
 constexpr std::string_view kDescriptIonUnread = "; its descriptions are not used";
 constexpr std::string_view kDescriptIonCut = " MB are used";
+constexpr std::string_view kNothingForTab = "; Tab has no description to give";
 
 struct SourceWord {
   std::string_view word;
@@ -192,6 +193,36 @@ class ArchiveLooks {
   std::vector<Known> known_;
 };
 
+// The entry from the first of `sources` that gives a text, or none; an
+// archive that could not be read as asked is reported, saying which source
+// was used instead, or ending in `none_then` when none gave one.
+std::optional<BatchEntry> EntryFromSources(RunState& run, std::string_view name_key,
+                                           const std::vector<DescriptionSource>& sources,
+                                           std::string_view none_then) {
+  Text file_name = FileNameOfKey(name_key);
+  Text dos_name = UpperCase(run.area_path + "\\" + file_name);
+  ArchiveLooks archive(run, file_name, sources);
+  std::optional<std::string> why;
+  for (DescriptionSource source : sources) {
+    std::optional<std::string> text;
+    if (source == DescriptionSource::kDescriptIon) {
+      if (std::optional<std::string_view> found = AreaDescriptIon(run).Find(file_name))
+        text = std::string(*found);
+    } else {
+      text = archive.TextOf(source, why);
+    }
+    if (!text) continue;
+    std::vector<Text> description = DescriptionLines(*text);
+    if (description.empty()) continue;
+    if (why)
+      run.diagnostics.Report(dos_name + " " + *why + std::string(kDescriptionFrom) +
+                             std::string(DescriptionSourceName(source)) + std::string(kIsUsed));
+    return BatchEntry{EntryLines(name_key, description), source};
+  }
+  if (why) run.diagnostics.Report(dos_name + " " + *why + std::string(none_then));
+  return std::nullopt;
+}
+
 }  // namespace
 
 void ReadDescriptionSetting(RunState& run) {
@@ -203,9 +234,11 @@ void ReadDescriptionSetting(RunState& run) {
     auto known = std::find_if(kSourceWords.begin(), kSourceWords.end(),
                               [&](const SourceWord& s) { return EqualBlindToCase(word, s.word); });
     if (known == kSourceWords.end()) {
+      // A manual run uses the setting for Tab alone.
       run.diagnostics.Report(std::string(kDescriptionsSetting) + "=" + *value +
-                             " is not a known setting (a list of diz, sdi and descript); the fixed "
-                             "description is used");
+                             " is not a known setting (a list of diz, sdi and descript); " +
+                             (run.run_mode == RunMode::kManual ? "Tab takes diz, sdi and descript"
+                                                               : "the fixed description is used"));
       return;
     }
     if (std::find(sources.begin(), sources.end(), known->source) == sources.end())
@@ -229,28 +262,22 @@ bool IsDescriptionDiagnostic(std::string_view line) {
 BatchEntry BatchEntryFor(RunState& run, std::string_view name_key) {
   BatchEntry fixed{{Joined(name_key, kBatchDescription)}, DescriptionSource::kBatchText};
   if (run.description_sources.empty()) return fixed;
-  Text file_name = FileNameOfKey(name_key);
-  Text dos_name = UpperCase(run.area_path + "\\" + file_name);
-  ArchiveLooks archive(run, file_name, run.description_sources);
-  std::optional<std::string> why;
-  for (DescriptionSource source : run.description_sources) {
-    std::optional<std::string> text;
-    if (source == DescriptionSource::kDescriptIon) {
-      if (std::optional<std::string_view> found = AreaDescriptIon(run).Find(file_name))
-        text = std::string(*found);
-    } else {
-      text = archive.TextOf(source, why);
-    }
-    if (!text) continue;
-    std::vector<Text> description = DescriptionLines(*text);
-    if (description.empty()) continue;
-    if (why)
-      run.diagnostics.Report(dos_name + " " + *why + std::string(kDescriptionFrom) +
-                             std::string(DescriptionSourceName(source)) + std::string(kIsUsed));
-    return {EntryLines(name_key, description), source};
+  return EntryFromSources(run, name_key, run.description_sources, kFixedDescriptionUsed)
+      .value_or(fixed);
+}
+
+void ReadTabSetting(RunState& run) {
+  ReadDescriptionSetting(run);
+  run.tab_sources = run.description_sources;
+  if (run.tab_sources.empty()) {
+    run.tab_sources.assign(std::begin(kTabSources), std::end(kTabSources));
+    run.archive_time = ArchiveTimeFrom(run);
+    run.archives.SetRunTime(run.archive_time);
   }
-  if (why) run.diagnostics.Report(dos_name + " " + *why + std::string(kFixedDescriptionUsed));
-  return fixed;
+}
+
+std::optional<BatchEntry> SourcedEntryForPrompt(RunState& run, std::string_view name_key) {
+  return EntryFromSources(run, name_key, run.tab_sources, kNothingForTab);
 }
 
 bool IsDescriptionFileOfArea(const RunState& run, std::string_view name_key) {

@@ -1,9 +1,11 @@
 // The description a batch run gives a new file: the fixed text, or, when the
 // sysop asks for it, one from the upload itself: its archive's FILE_ID.DIZ
-// or DESC.SDI, or the area's DESCRIPT.ION.
+// or DESC.SDI, or the area's DESCRIPT.ION; and one of those for Tab at a
+// manual prompt.
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -48,5 +50,20 @@ BatchEntry BatchEntryFor(RunState& run, std::string_view name_key);
 // With DESCRIPT.ION among the sources, that file is the area's own, never
 // one to add: whether `name_key` is it.
 bool IsDescriptionFileOfArea(const RunState& run, std::string_view name_key);
+
+// The sources Tab takes a description from when the setting names none.
+inline constexpr DescriptionSource kTabSources[] = {
+    DescriptionSource::kFileIdDiz, DescriptionSource::kDescSdi, DescriptionSource::kDescriptIon};
+
+// For a manual run: the setting as a batch run reads it, and the sources
+// Tab asks (the setting's, or all three when it names none) into
+// run.tab_sources, with QUORVELL_ARCHIVE_SECONDS when one is an archive's.
+void ReadTabSetting(RunState& run);
+
+// The entry Tab takes for the new file `name_key`: from the first of
+// run.tab_sources that gives a text, as BatchEntryFor writes it from that
+// source; none when none gives one. A file whose archive cannot be read as
+// asked is reported, for the operator, who asked for it with Tab.
+std::optional<BatchEntry> SourcedEntryForPrompt(RunState& run, std::string_view name_key);
 
 }  // namespace quorvell

@@ -88,7 +88,7 @@ TEST(DescriptionSetting, TheRunsTimeForArchivesWhenAnArchiveIsASource) {
   }
 }
 
-TEST(DescriptionSetting, IsReadForBatchRunsOnly) {
+TEST(DescriptionSetting, IsReadForBatchRunsAndForTabInManualOnes) {
   for (const char* tail : {"/B", "/M", "/H"}) {
     FakeRun fake;
     fake.environment.Set(kDescriptionsSetting, "nonsense");
@@ -96,7 +96,7 @@ TEST(DescriptionSetting, IsReadForBatchRunsOnly) {
     auto about_setting = std::count_if(
         fake.diagnostics.lines.begin(), fake.diagnostics.lines.end(),
         [](const std::string& line) { return line.starts_with(kDescriptionsSetting); });
-    EXPECT_EQ(about_setting, std::string(tail) == "/B" ? 1 : 0) << tail;
+    EXPECT_EQ(about_setting, std::string(tail) == "/H" ? 0 : 1) << tail;
   }
 }
 
@@ -294,6 +294,64 @@ TEST(BatchEntryFor, TheRunsTimeForArchivesUsedUpIsToldOnce) {
                 "for reading archives (QUORVELL_ARCHIVE_SECONDS) are used up; the fixed "
                 "description is used"});
   EXPECT_TRUE(IsDescriptionDiagnostic(fake.diagnostics.lines[0]));
+}
+
+TEST(SourcedEntryForPrompt, TheFirstSourceThatGivesATextAsABatchRunWritesIt) {
+  const std::string kDiz2 = MakeArchive(ArchiveFormat::kZip, {{"FILE_ID.DIZ", "Chess\r\n  for two"}});
+  const std::string kSdiOnly = MakeArchive(ArchiveFormat::kZip, {{"DESC.SDI", "Chess, the SDI"}});
+  struct Case {
+    const char* what;
+    std::optional<std::string> setting;
+    std::optional<std::string> file;
+    std::optional<std::string> descript_ion;
+    std::optional<Lines> lines;
+    DescriptionSource source;
+    std::vector<std::string> reported;
+  } cases[] = {
+      {"unset: FILE_ID.DIZ first", std::nullopt, kDiz2, "CHESS.ZIP From the folder\r\n",
+       Lines{"CHESS.ZIP    Chess", "               for two"}, kDiz, {}},
+      {"unset: DESC.SDI next", std::nullopt, kSdiOnly, std::nullopt,
+       Lines{"CHESS.ZIP    Chess, the SDI"}, kSdi, {}},
+      {"unset: DESCRIPT.ION last", std::nullopt, MakeArchive(ArchiveFormat::kZip, {{"A.EXE", "MZ"}}),
+       "CHESS.ZIP From the folder\r\n", Lines{"CHESS.ZIP    From the folder"}, kDescript, {}},
+      {"the setting's sources only", "sdi", kDiz2, std::nullopt, std::nullopt, kFixed, {}},
+      {"the setting's order", "descript, diz", kDiz2, "CHESS.ZIP From the folder\r\n",
+       Lines{"CHESS.ZIP    From the folder"}, kDescript, {}},
+      {"an empty setting is no setting", "", kSdiOnly, std::nullopt,
+       Lines{"CHESS.ZIP    Chess, the SDI"}, kSdi, {}},
+      {"none gives one, an archive could not be read", std::nullopt, "Just text\r\n", std::nullopt,
+       std::nullopt, kFixed,
+       {"C:\\FILES\\CHESS.ZIP is not an archive; Tab has no description to give"}},
+  };
+  for (const Case& c : cases) {
+    FakeRun fake;
+    if (c.setting) fake.environment.Set(kDescriptionsSetting, *c.setting);
+    fake.state.area_path = "C:\\FILES";
+    if (c.file) fake.files.files["C:\\FILES\\CHESS.ZIP"] = *c.file;
+    if (c.descript_ion) fake.files.files["C:\\FILES\\DESCRIPT.ION"] = *c.descript_ion;
+    ReadTabSetting(fake.state);
+    std::optional<BatchEntry> entry = SourcedEntryForPrompt(fake.state, kKey);
+    ASSERT_EQ(entry.has_value(), c.lines.has_value()) << c.what;
+    EXPECT_EQ(fake.diagnostics.lines, c.reported) << c.what;
+    if (!entry) continue;
+    EXPECT_EQ(entry->lines, *c.lines) << c.what;
+    EXPECT_EQ(entry->source, c.source) << c.what;
+    // What a batch run with those sources writes, byte for byte.
+    FakeRun batch;
+    batch.state.area_path = "C:\\FILES";
+    batch.files.files = fake.files.files;
+    batch.state.description_sources = fake.state.tab_sources;
+    EXPECT_EQ(BatchEntryFor(batch.state, kKey).lines, entry->lines) << c.what;
+  }
+}
+
+TEST(SourcedEntryForPrompt, TheRunsTimeForArchivesIsSetForTab) {
+  FakeRun fake;
+  fake.environment.Set(kArchiveSecondsSetting, "5");
+  ReadTabSetting(fake.state);
+  EXPECT_EQ(fake.archives.run_times, std::vector<std::chrono::milliseconds>{std::chrono::seconds(5)});
+  EXPECT_EQ(fake.state.tab_sources, (Sources{kDiz, kSdi, kDescript}));
+  EXPECT_TRUE(fake.state.description_sources.empty());
 }
 
 TEST(BatchEntryFor, OffOpensNothing) {

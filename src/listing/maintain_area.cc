@@ -1,5 +1,7 @@
 #include "listing/maintain_area.h"
 
+#include <algorithm>
+
 #include "area/area_config.h"
 #include "failure/stages.h"
 #include "listing/add_entry.h"
@@ -15,12 +17,32 @@
 #include "platform/failure.h"
 #include "platform/interpreter.h"
 #include "platform/lock_wait.h"
+#include "platform/text_reader.h"
 #include "run/run_log_events.h"
 #include "run/run_state.h"
 
 namespace quorvell {
 
 namespace {
+
+// How many of the listing's entries the walk will find new, for manual
+// mode's prompts: the listing read once more, as the walk reads it. Counting
+// stops where the walk would fail; it never fails itself.
+long CountNewFiles(RunState& run) {
+  long count = 0;
+  try {
+    std::unique_ptr<InputFile> listing = OpenWholeDirListing(run.files, kDirListingFile);
+    if (!listing) return 0;
+    TextReader reader(std::move(listing));
+    for (std::size_t i = 0; i < kDirListingHeaderLines; ++i) reader.ReadLine();
+    while (!reader.AtEnd()) {
+      std::optional<Text> name_key = NameKeyOfDirLine(reader.ReadLine());
+      if (name_key && IsNewFile(run.listing_keys, *name_key)) ++count;
+    }
+  } catch (const Failure&) {
+  }
+  return count;
+}
 
 // Another program that locks FILES.BBS (a run of another system folder on
 // the same area, a board that maps DOS locks to the host's) is kept apart
@@ -126,9 +148,11 @@ void MaintainArea(RunState& run) {
   run.routine_name = stage::kOpenNewFile;
   // A listing cut short (a full disk, an interpreter that died) would pass
   // its missing files for gone; none of it is used.
+  long new_files = 0;
   try {
     std::unique_ptr<InputFile> listing = OpenWholeDirListing(run.files, kDirListingFile);
     if (!listing) Raise(kInputPastEnd);
+    if (run.run_mode == RunMode::kManual) new_files = CountNewFiles(run);
     channels.OpenForReading(kDirListingChannel, std::move(listing));
   } catch (Failure& failure) {
     // The built-in DIR's own message, kept for this line.
@@ -149,6 +173,7 @@ void MaintainArea(RunState& run) {
   // first line and after the last: twice an area, never once a line.
   const long new_files_before = run.new_file_count;
   bool appended = false;
+  long new_file_number = 0;
   for (long line = kDirListingHeaderLines + 1; !channels.AtEnd(kDirListingChannel); ++line) {
     Text dir_line = channels.ReadTextLine(kDirListingChannel);
     std::optional<Text> name_key;
@@ -168,7 +193,8 @@ void MaintainArea(RunState& run) {
         !IsDescriptionFileOfArea(run, *name_key) && !PassesOver(run, *name_key)) {
       if (!appended) FailIfReplaced(run, new_files_before);
       appended = true;
-      AddEntry(run, *name_key);
+      ++new_file_number;
+      AddEntry(run, *name_key, {new_file_number, std::max(new_files, new_file_number), dir_line});
     }
   }
   if (appended) FailIfReplaced(run, new_files_before);

@@ -7,13 +7,17 @@
 
 #include "failure/failure_line.h"
 #include "failure/stages.h"
+#include "listing/batch_description.h"
 #include "platform/failure.h"
+#include "support/archives.h"
 #include "support/run_fakes.h"
 
 namespace quorvell {
 namespace {
 
+using testing::ArchiveFormat;
 using testing::FakeRun;
+using testing::MakeArchive;
 using testing::TrimmedRow;
 
 constexpr char kFilesBbs[] = "C:\\FILES\\FILES.BBS";
@@ -32,6 +36,7 @@ struct Area {
     ListingWillBe(entries);
     fake.state.area_path = "C:\\FILES";
     fake.state.run_mode = mode;
+    if (mode == RunMode::kManual) ReadTabSetting(fake.state);
     fake.state.channels.OpenForReading(1, "system1.bbs");
   }
 
@@ -230,6 +235,103 @@ TEST(MaintainArea, ManualModeWithoutAKeyboardFailsWithError57) {
             "area 0: error 57 during the OPEN FILES.BBS #2 routine: manual mode (/M) reads each "
             "description from the terminal, and this run has none: run quorv200 /M from a "
             "terminal, or /B where there is none");
+}
+
+// ---- The manual prompt's keys and information row ---------------------------
+
+Key Enter() { return Key::Of(Key::Kind::kEnter); }
+Key Tab() { return Key::Of(Key::Kind::kTab); }
+Key ControlN() { return Key::Of(Key::Kind::kControlN); }
+
+// Entry lines in DIR's own columns.
+const std::vector<std::string> kThreeNewFiles = {
+    "ONE      ZIP      100   1-05-94   3:04p", "TWO      ARC     2048  12-31-99  11:59p",
+    "THREE    TXT        1   1-05-94   3:04p"};
+
+TEST(MaintainArea, CtrlNPassesAFileOverAndTheRestGoOn) {
+  Area area("", kThreeNewFiles, RunMode::kManual);
+  area.fake.state.area_index = 7;
+  area.fake.keyboard.Type("first");
+  area.fake.keyboard.Push(Enter());
+  area.fake.keyboard.Type("half typed");
+  area.fake.keyboard.Push(ControlN());
+  area.fake.keyboard.Type("third");
+  area.fake.keyboard.Push(Enter());
+  EXPECT_EQ(area.Maintain(), 0);
+  EXPECT_EQ(area.files_bbs(), "ONE.ZIP      first\r\nTHREE.TXT    third\r\n");
+  EXPECT_EQ(area.fake.state.new_file_count, 2);
+  EXPECT_EQ(area.fake.log.events,
+            (std::vector<std::string>{"area 7: added ONE.ZIP (description: typed)",
+                                      "area 7: skipped TWO.ARC (Ctrl-N)",
+                                      "area 7: added THREE.TXT (description: typed)"}));
+  // Only the banner is left after each, as after an entry.
+  for (int row = 2; row < Screen::kRows; ++row) EXPECT_EQ(area.fake.Row(row), "") << row;
+}
+
+TEST(MaintainArea, EachPromptsInformationSaysWhereTheFileStandsAndWhatItIs) {
+  Area area("TWO.ARC      listed already\r\n",
+            {kThreeNewFiles[0], kThreeNewFiles[1], kThreeNewFiles[2], kNewEntry}, RunMode::kManual);
+  area.fake.state.area_index = 7;
+  area.fake.keyboard.job_keys = {0x18, 0};  // stty intr ^X susp undef
+  for (int i = 0; i < 3; ++i) area.fake.keyboard.Push(Enter());
+  EXPECT_EQ(area.Maintain(), 0);
+  // Each shown with its prompt and taken away after it; the listed file is
+  // not counted.
+  EXPECT_EQ(area.fake.display.information,
+            (std::vector<std::string>{
+                "1 of 3 new in area 7  100 bytes  1-05-94  Tab archive text  ^N skip  ^X stop", "",
+                "2 of 3 new in area 7  1 byte  1-05-94  Tab archive text  ^N skip  ^X stop", "",
+                // kNewEntry is not in DIR's columns: no size, no date, room for long names.
+                "3 of 3 new in area 7  Tab archive text  Ctrl-N skip  Ctrl-X stop", ""}));
+}
+
+TEST(MaintainArea, TheCountOfNewFilesStopsWhereTheWalkFails) {
+  Area area("", {kThreeNewFiles[0], "NOBLANK", kThreeNewFiles[2]}, RunMode::kManual);
+  area.fake.keyboard.Push(Enter());
+  EXPECT_EQ(area.Maintain(), kIllegalFunctionCall);
+  EXPECT_EQ(area.files_bbs(), "ONE.ZIP      \r\n");
+  ASSERT_EQ(area.fake.display.information.size(), 2u);
+  EXPECT_TRUE(area.fake.display.information[0].starts_with("1 of 1 new in area 0  100 bytes"));
+}
+
+TEST(MaintainArea, ABatchRunShowsNoInformation) {
+  Area area("", kThreeNewFiles);
+  EXPECT_EQ(area.Maintain(), 0);
+  EXPECT_TRUE(area.fake.display.information.empty());
+}
+
+TEST(MaintainArea, TabTakesTheArchivesOwnDescription) {
+  const std::string diz = "Chess for two\r\n  with a clock\r\n";
+  struct Case {
+    const char* what;
+    bool archive;
+    std::vector<Key> keys;  // after "abc" is typed
+    std::string files_bbs;
+    const char* source;
+    int extra_bells;
+  } cases[] = {
+      {"kept as it came: the batch entry", true, {Tab(), Enter()},
+       "NEW.ZIP      Chess for two\r\n               with a clock\r\n", "FILE_ID.DIZ", 0},
+      {"edited: what was typed", true, {Tab(), Key::Of(Key::Kind::kBackspace), Enter()},
+       "NEW.ZIP      Chess for tw\r\n", "typed", 0},
+      {"no archive: a beep, the typing stays", false, {Tab(), Key::Character('d'), Enter()},
+       "NEW.ZIP      abcd\r\n", "typed", 1},
+  };
+  for (const Case& c : cases) {
+    Area area("", {kNewEntry}, RunMode::kManual);
+    area.fake.files.files["C:\\FILES\\NEW.ZIP"] =
+        c.archive ? MakeArchive(ArchiveFormat::kZip, {{"FILE_ID.DIZ", diz}}) : "plain text";
+    area.fake.keyboard.Type("abc");
+    for (Key key : c.keys) area.fake.keyboard.Push(key);
+    EXPECT_EQ(area.Maintain(), 0) << c.what;
+    EXPECT_EQ(area.files_bbs(), c.files_bbs) << c.what;
+    EXPECT_EQ(area.fake.state.new_file_count, 1) << c.what;
+    EXPECT_EQ(area.fake.log.events.back(),
+              "area 0: added NEW.ZIP (description: " + std::string(c.source) + ")")
+        << c.what;
+    EXPECT_EQ(area.fake.display.bells, 1 + c.extra_bells) << c.what;  // the prompt's beep
+    EXPECT_EQ(area.fake.state.routine_name, stage::kCloseFiles) << c.what;
+  }
 }
 
 std::string NameLines(int count) {

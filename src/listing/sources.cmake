@@ -13,6 +13,7 @@ quorvell_sources(
   listing_lines.cc
   maintain_area.cc
   passed_over.cc
+  prompt_information.cc
   two_listings.cc
   upload_rules.cc
   whole_dir_listing.cc
@@ -26,6 +27,7 @@ TESTS
   listing_keys_test.cc
   maintain_area_test.cc
   passed_over_test.cc
+  prompt_information_test.cc
   upload_rules_test.cc
   whole_dir_listing_test.cc
   window_index_test.cc

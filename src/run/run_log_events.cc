@@ -76,6 +76,10 @@ void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource so
   LogCounts(run);
 }
 
+void LogFileSkipped(RunState& run, std::string_view name_key) {
+  run.log.Record(AreaHead(run) + "skipped " + std::string(KeyWithoutBlanks(name_key)) + " (Ctrl-N)");
+}
+
 void LogCounts(RunState& run) { run.log.Counted(run.area_count, run.new_file_count); }
 
 void LogFileLeftOut(RunState& run, std::string_view name_key, std::string_view reason) {

@@ -1,6 +1,6 @@
 // The events of the run log, worded in one place: the start, each area, each
-// file added, and the end. (A failure's line is logged where it is written
-// on standard error, failure/failure_line.h.)
+// file added or skipped, and the end. (A failure's line is logged where it
+// is written on standard error, failure/failure_line.h.)
 #pragma once
 
 #include <chrono>
@@ -35,6 +35,8 @@ std::string AreaRanges(const std::vector<int>& areas);
 void LogLeftOut(RunState& run, const std::vector<LeftOutEntry>& entries);
 // "area N: added NAME.EXT (description: SOURCE)".
 void LogFileAdded(RunState& run, std::string_view name_key, DescriptionSource source);
+// "area N: skipped NAME.EXT (Ctrl-N)": the operator passed it over.
+void LogFileSkipped(RunState& run, std::string_view name_key);
 // The areas searched and the files added so far, for the end line a signal
 // that ends the run writes.
 void LogCounts(RunState& run);

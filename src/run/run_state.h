@@ -73,6 +73,9 @@ struct RunState {
   // Where a batch run takes each new file's description from, the first
   // source that gives one winning (an opt-in setting); none: the fixed text.
   std::vector<DescriptionSource> description_sources;
+  // Where Tab takes a manual prompt's description from: the setting's
+  // sources, or all of them when it names none.
+  std::vector<DescriptionSource> tab_sources;
   // The time all of the run's archive reading may take, and whether the
   // diagnostic that it is used up has been given.
   std::chrono::seconds archive_time{0};

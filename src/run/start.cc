@@ -26,6 +26,7 @@ namespace {
   run.run_mode = ModeOfSwitch(command_tail);
   if (run.run_mode == RunMode::kUndecided) ShowHelp(run);
   if (run.run_mode == RunMode::kBatch) ReadDescriptionSetting(run);
+  if (run.run_mode == RunMode::kManual) ReadTabSetting(run);
   ReadAreaErrorsSetting(run);
   run.upload_rules = ReadUploadRules(run.environment, run.diagnostics);
 

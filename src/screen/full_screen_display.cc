@@ -17,6 +17,7 @@ void FullScreenDisplay::Restart(std::string& out) {
   // Whether the cursor shows is not known after a resize; Paint settles it.
   cursor_known_ = false;
   note_shown_ = false;
+  information_below_.clear();
   restart_wanted_ = false;
 
   std::string leave = codes_.normal_attributes + codes_.show_cursor;
@@ -53,6 +54,25 @@ std::string FullScreenDisplay::Note() const {
          std::string(note.substr(0, static_cast<std::size_t>(std::max(0, window_.columns - 1))));
 }
 
+std::string_view FullScreenDisplay::InformationToShow() const {
+  if (window_.rows < Screen::kRows || window_.columns < Screen::kColumns) return {};
+  return information_;
+}
+
+void FullScreenDisplay::ShowInformation(std::string_view text) {
+  information_ = text.substr(0, Screen::kColumns - 1);
+}
+
+void FullScreenDisplay::PaintInformationBelow(std::string& out) {
+  std::string_view want = window_.rows > Screen::kRows ? InformationToShow() : std::string_view();
+  if (want == information_below_) return;
+  out += codes_.move_to(window_.rows - 1, 0);
+  for (char c : want) out += Cp437Utf8(static_cast<unsigned char>(c));
+  if (information_below_.size() > want.size())
+    out += std::string(information_below_.size() - want.size(), ' ');
+  information_below_ = want;
+}
+
 std::string FullScreenDisplay::ResumeFrame() const {
   std::string frame = codes_.enter_screen + codes_.normal_attributes + codes_.clear;
   for (int row = 0; row < painted_rows_; ++row) {
@@ -63,6 +83,10 @@ std::string FullScreenDisplay::ResumeFrame() const {
     for (int column = 0; column < end; ++column) frame += Cp437Utf8(shown_[row][column]);
   }
   if (note_shown_) frame += Note();
+  if (!information_below_.empty()) {
+    frame += codes_.move_to(window_.rows - 1, 0);
+    for (char c : information_below_) frame += Cp437Utf8(static_cast<unsigned char>(c));
+  }
   if (cursor_shown_)
     frame += codes_.move_to(cursor_.row, cursor_.column) + codes_.show_cursor;
   else
@@ -78,11 +102,20 @@ void FullScreenDisplay::Paint(const Screen& screen, std::string& out) {
   painted_rows_ = rows;
   painted_columns_ = columns;
 
+  // In a window of 25 rows the information row is the screen's last row:
+  // painted over the model's cells there, which the prompts never use.
+  std::string_view information = InformationToShow();
+  int information_row = !information.empty() && window_.rows == Screen::kRows ? window_.rows - 1 : -1;
+
   bool wrote = false;
   int at_row = -1, at_column = -1;  // where writing goes on without a move
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       unsigned char byte = screen.Cell(row, column);
+      if (row == information_row)
+        byte = static_cast<std::size_t>(column) < information.size()
+                   ? static_cast<unsigned char>(information[column])
+                   : ' ';
       if (shown_[row][column] == byte) continue;
       if (row != at_row || column != at_column) out += codes_.move_to(row, column);
       out += Cp437Utf8(byte);
@@ -101,6 +134,9 @@ void FullScreenDisplay::Paint(const Screen& screen, std::string& out) {
     note_shown_ = true;
     wrote = true;
   }
+  std::size_t before = out.size();
+  PaintInformationBelow(out);
+  if (out.size() != before) wrote = true;
 
   bool want_cursor = screen.cursor_visible();
   CellPosition cursor = screen.visible_cursor();

@@ -1,5 +1,7 @@
 // The screen model drawn live on a terminal that places its cursor: the
-// top-left 80 x 25 cells, bytes as code page 437 glyphs, only what changed.
+// top-left 80 x 25 cells, bytes as code page 437 glyphs, only what changed;
+// and on the window's last row, in a window of 80 x 25 or more, the
+// information row.
 #pragma once
 
 #include <array>
@@ -21,6 +23,9 @@ class FullScreenDisplay : public LiveDisplay {
 
   void Refresh(const Screen& screen) override;
   void Bell() override;
+  // Shown from the next Refresh on, at most 79 characters of it (the last
+  // row's last cell is never written).
+  void ShowInformation(std::string_view text) override;
   void Redraw() override;
   void Close(const Screen& screen, bool leave_final_text) override;
 
@@ -33,6 +38,12 @@ class FullScreenDisplay : public LiveDisplay {
   std::string ResumeFrame() const;
   // The small window's note on the terminal's last row.
   std::string Note() const;
+  // The information row's text, where the window has room for it: none
+  // while it is smaller than 80 x 25.
+  std::string_view InformationToShow() const;
+  // The information row below the screen, in a window taller than 25 rows
+  // (in one of 25 rows it is the screen's last row, painted with the cells).
+  void PaintInformationBelow(std::string& out);
 
   TerminalPort& port_;
   TerminalCodes codes_;
@@ -46,6 +57,9 @@ class FullScreenDisplay : public LiveDisplay {
   bool cursor_known_ = false;
   bool cursor_shown_ = false;
   bool note_shown_ = false;
+  std::string information_;
+  // What stands on a taller window's last row, below the screen.
+  std::string information_below_;
   CellPosition cursor_;
   const Screen* last_screen_ = nullptr;
 };

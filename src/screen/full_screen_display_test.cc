@@ -178,6 +178,88 @@ TEST_F(FullScreenTest, AfterAStopTheScreenComesBackWhole) {
   }
 }
 
+constexpr char kInformation[] = "2 of 3 new in area 0  9 bytes  1-05-94  Tab archive text  ^N skip  ^C stop";
+
+TEST_F(FullScreenTest, TheInformationRowTakesTheWindowsLastRowWhereThereIsRoom) {
+  struct Case {
+    const char* what;
+    WindowSize window;
+    int row;  // where it shows, -1 for nowhere
+  } cases[] = {{"80 x 25", {25, 80}, 24}, {"taller and wider", {30, 100}, 29}, {"too small", {20, 60}, -1},
+               {"one column short", {25, 79}, -1}};
+  for (const Case& c : cases) {
+    FakeTerminalPort port;
+    port.size = c.window;
+    FullScreenDisplay display(port, TerminalCodes::Ansi());
+    WatchedKeyboard keyboard;
+    Screen screen(display, keyboard);
+    screen.ShowInformation(kInformation);
+    DrawOn(screen);
+    AnsiScreen seen(c.window.rows, c.window.columns);
+    seen.Feed(port.written);
+    for (int row = 0; row < c.window.rows; ++row) {
+      if (row == c.row) {
+        EXPECT_EQ(seen.Row(row), kInformation) << c.what;
+      } else if (row < Screen::kRows && row < c.window.rows - (c.row < 0)) {
+        EXPECT_EQ(seen.Row(row), TrimmedRow(screen, row).substr(0, c.window.columns)) << c.what << " row " << row;
+      }
+    }
+    if (c.row < 0) {
+      EXPECT_EQ(seen.Row(c.window.rows - 1),
+                std::string(FullScreenDisplay::kSmallWindowNote).substr(0, c.window.columns - 1))
+          << c.what;
+    }
+    // Never part of the model, nor of the final screen text.
+    EXPECT_EQ(TrimmedRow(screen, 24), "") << c.what;
+    EXPECT_EQ(FinalScreenText(screen).find("new in area"), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(FullScreenTest, TheInformationRowFollowsResizesAndGoesWhenTakenAway) {
+  screen.ShowInformation(kInformation);
+  DrawPrompt();
+  EXPECT_EQ(Seen().Row(24), kInformation);
+  Resize(20, 60);
+  display.Redraw();
+  EXPECT_EQ(Seen().Row(19), FullScreenDisplay::kSmallWindowNote);
+  Resize(30, 100);
+  display.Redraw();
+  AnsiScreen grown = Seen();
+  EXPECT_EQ(grown.Row(29), kInformation);
+  EXPECT_EQ(grown.Row(24), "");
+  // A shorter text leaves nothing of the longer one.
+  screen.ShowInformation("3 of 3 new in area 0");
+  screen.ShowText("");
+  EXPECT_EQ(Seen().Row(29), "3 of 3 new in area 0");
+  screen.ShowInformation({});
+  screen.ShowText("");
+  EXPECT_EQ(Seen().Row(29), "");
+  Resize(25, 80);
+  display.Redraw();
+  screen.ShowInformation(kInformation);
+  screen.ShowText("");
+  EXPECT_EQ(Seen().Row(24), kInformation);
+  screen.ShowInformation({});
+  screen.ShowText("");
+  EXPECT_EQ(Seen().Row(24), "");
+}
+
+TEST_F(FullScreenTest, TheInformationRowComesBackAfterAStop) {
+  for (WindowSize window : {WindowSize{25, 80}, WindowSize{30, 100}}) {
+    FakeTerminalPort port;
+    port.size = window;
+    FullScreenDisplay display(port, TerminalCodes::Ansi());
+    WatchedKeyboard keyboard;
+    Screen screen(display, keyboard);
+    screen.ShowInformation(kInformation);
+    DrawOn(screen);
+    AnsiScreen seen(window.rows, window.columns);
+    seen.Feed(port.written + port.leave_sequence + "\x1b[2J\x1b[1;1H$ fg" + port.resume_frame);
+    EXPECT_EQ(seen.Row(window.rows - 1), kInformation) << window.rows;
+    EXPECT_EQ(seen.Row(4), TrimmedRow(screen, 4)) << window.rows;
+  }
+}
+
 TEST_F(FullScreenTest, ClosingLeavesTheFinalTextWhereTheScreenStood) {
   DrawPrompt();
   display.Close(screen, true);

@@ -8,6 +8,8 @@ constexpr unsigned char kEscapeByte = 27;
 constexpr unsigned char kDelete = 127;
 constexpr unsigned char kControlH = 8;
 constexpr unsigned char kCarriageReturn = 13;
+constexpr unsigned char kTabByte = 9;
+constexpr unsigned char kControlNByte = 14;
 // Longer parameter strings than any key sends are not kept.
 constexpr std::size_t kMaxParameters = 16;
 
@@ -50,6 +52,10 @@ void KeyDecoder::FeedGround(unsigned char byte) {
     Emit(Key::Of(Key::Kind::kEnter));
   } else if (byte == kDelete || byte == kControlH || (erase_ != 0 && byte == erase_)) {
     Emit(Key::Of(Key::Kind::kBackspace));
+  } else if (byte == kTabByte) {
+    Emit(Key::Of(Key::Kind::kTab));
+  } else if (byte == kControlNByte) {
+    Emit(Key::Of(Key::Kind::kControlN));
   } else {
     Emit(Key::Character(byte));
   }

@@ -16,6 +16,8 @@ std::string Describe(const Key& key) {
     case Key::Kind::kLeft: return "Left";
     case Key::Kind::kEscape: return "Esc";
     case Key::Kind::kFunction: return "F" + std::to_string(key.function_number);
+    case Key::Kind::kTab: return "Tab";
+    case Key::Kind::kControlN: return "CtrlN";
     case Key::Kind::kOther: return "Other";
   }
   return "?";
@@ -56,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DecodeCase{"printable", {"aZ~ "}, "C97 C90 C126 C32"},
         DecodeCase{"controls_and_high_bytes_stay_characters",
-                   {std::string("\x03\x09\x00\xc3\xa9", 5)}, "C3 C9 C0 C195 C169"},
+                   {std::string("\x03\x0f\x00\xc3\xa9", 5)}, "C3 C15 C0 C195 C169"},
+        DecodeCase{"tab_and_control_n", {"\t\x0e"}, "Tab CtrlN"},
+        DecodeCase{"shift_tab_is_another_key", {"\x1b[Z"}, "Other"},
+        DecodeCase{"escape_then_tab_quickly", {"\x1b\t"}, "Esc Tab"},
+        DecodeCase{"control_n_breaks_a_sequence", {"\x1b[1\x0e"}, "Other CtrlN"},
         DecodeCase{"only_cr_is_enter", {"\r\n"}, "Enter C10"},
         DecodeCase{"delete_and_control_h_erase", {"\x7f\x08"}, "BS BS"},
         DecodeCase{"lone_escape_after_a_pause", {"\x1b"}, "Esc"},

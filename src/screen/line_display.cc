@@ -66,6 +66,7 @@ void LineDisplay::Refresh(const Screen& screen) {
 }
 
 void LineDisplay::StartOver() {
+  information_due_ = !information_.empty();
   for (std::string& row : printed_) row.clear();
   next_row_ = 0;
   open_ = false;
@@ -88,8 +89,12 @@ void LineDisplay::Update(const Screen& screen, std::string& out) {
     return;
   }
 
-  for (int row = 0; row < Screen::kRows; ++row) {
-    if (typing_ && row >= typing_start_.row) break;
+  // The rows from where the operator types on are the echo's (also those
+  // of a line typed before a stop, shown again).
+  int typing_row = typing_                ? typing_start_.row
+                   : screen.reading_line() ? screen.tracked_cursor().row
+                                           : Screen::kRows;
+  for (int row = 0; row < typing_row; ++row) {
     std::string text = Trimmed(screen, row);
     std::string& printed = printed_[row];
     if (text == printed) continue;
@@ -128,6 +133,11 @@ void LineDisplay::Echo(const Screen& screen, std::string& out) {
     typing_last_row_ = typing_start_.row;
     echoed_.clear();
     StartLine(typing_start_.row, out);
+    // The information row, just above where the operator types.
+    if (information_due_) {
+      out += Glyphs(information_) + kLineEnd;
+      information_due_ = false;
+    }
     open_row_ = -1;
     out += Glyphs(screen.RowBytes(typing_start_.row).substr(0, typing_start_.column));
   }
@@ -152,6 +162,11 @@ void LineDisplay::EndTyping(const Screen& screen, std::string& out) {
 }
 
 void LineDisplay::Bell() { port_.Write("\a"); }
+
+void LineDisplay::ShowInformation(std::string_view text) {
+  information_ = text;
+  information_due_ = !information_.empty();
+}
 
 void LineDisplay::Redraw() {
   if (last_screen_ != nullptr) Refresh(*last_screen_);

@@ -1,7 +1,8 @@
 // The screen model on a terminal that cannot place its cursor: each screen
 // written as plain lines, in screen order, each row again when it changes;
 // the operator types on a fresh line, echoed, erasing with backspace-blank-
-// backspace as line terminals do.
+// backspace as line terminals do. The information row is a line of its own,
+// just above the typing.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@ class LineDisplay : public LiveDisplay {
 
   void Refresh(const Screen& screen) override;
   void Bell() override;
+  void ShowInformation(std::string_view text) override;
   void Redraw() override;
   // With `leave_final_text` the lines end as the final screen text does (its
   // blank rows below the last line included), otherwise only the open line
@@ -48,6 +50,9 @@ class LineDisplay : public LiveDisplay {
   CellPosition typing_start_;
   int typing_last_row_ = 0;
   std::string echoed_;
+  std::string information_;
+  // The information is still to be written, when typing starts.
+  bool information_due_ = false;
 };
 
 }  // namespace quorvell

@@ -53,6 +53,7 @@ struct LineRun {
       if (on_refresh) on_refresh();
       display.Refresh(screen);
     };
+    fake.display.on_information = [this](std::string_view text) { display.ShowInformation(text); };
   }
 
   std::vector<std::string> Run(std::string_view tail) {
@@ -80,13 +81,18 @@ TEST(LineDisplay, ManualRunShowsEachScreenAsLinesAndEchoesTheTyping) {
   std::vector<std::string> lines = run.Run("/M");
 
   std::string rule(69, '~');
+  // The information row is a line of its own above each typed line (these
+  // entry lines are not in DIR's columns: no size, no date).
+  std::string keys = "  Tab archive text  Ctrl-N skip  Ctrl-C stop";
   std::vector<std::string> first_screens = {
       kTitle, rule, "", "", "Working on File Area #0.  Please wait...",
       "Please Enter a File Description for C:\\FILES\\ONE.ZIP",
-      "(Descriptions longer than 48 characters will be truncated)", "", "first",
+      "(Descriptions longer than 48 characters will be truncated)", "",
+      "1 of 2 new in area 0" + keys, "first",
       kTitle, rule, "", "",
       "Please Enter a File Description for C:\\FILES\\TWO.ZIP",
-      "(Descriptions longer than 48 characters will be truncated)", "", "ond",
+      "(Descriptions longer than 48 characters will be truncated)", "",
+      "2 of 2 new in area 0" + keys, "ond",
       kTitle, rule, "", "", "Working on File Area #1.  Please wait...", "", "",
       "Hmmm... I can't find the SYSTEM1.BBS file!!!",
       "Working on File Area #2.  Please wait..."};
@@ -157,10 +163,12 @@ TEST(LineDisplay, AfterAStopThePromptAndTheTypedTextAreShownAgain) {
   run.Run("/M");
   ASSERT_NE(written_before_stop, 0u);
   std::vector<std::string> after = LinesOf(run.port.written.substr(written_before_stop));
-  ASSERT_GE(after.size(), 9u);
+  ASSERT_GE(after.size(), 10u);
   EXPECT_EQ(after[0], kTitle);
   EXPECT_EQ(after[5], "(Descriptions longer than 48 characters will be truncated)");
-  EXPECT_EQ(after[7], "ab");
+  EXPECT_EQ(after[7], "1 of 2 new in area 0  Tab archive text  Ctrl-N skip  Ctrl-C stop");
+  EXPECT_EQ(after[8], "ab");
+  EXPECT_EQ(after[9], kTitle);  // the typed text once, as the echo
 }
 
 TEST(LineDisplay, ASignalEndsTheOpenLineFirst) {

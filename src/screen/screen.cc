@@ -63,11 +63,15 @@ void Screen::PutCharacter(unsigned char c) {
       if (output_.column > 0) --output_.column;
       return;
     default:
-      cells_[output_.row][output_.column] = c;
-      if (++output_.column == kColumns) {
-        output_.column = 0;
-        NextRow();
-      }
+      EchoCharacter(c);
+  }
+}
+
+void Screen::EchoCharacter(unsigned char c) {
+  cells_[output_.row][output_.column] = c;
+  if (++output_.column == kColumns) {
+    output_.column = 0;
+    NextRow();
   }
 }
 
@@ -101,6 +105,8 @@ void Screen::Changed() {
   OnTheTerminal([&] { display_.Refresh(*this); });
 }
 
+void Screen::ShowInformation(std::string_view text) { display_.ShowInformation(text); }
+
 void Screen::EraseLastTyped() {
   if (output_.column > 0) {
     --output_.column;
@@ -111,12 +117,12 @@ void Screen::EraseLastTyped() {
   cells_[output_.row][output_.column] = kBlank;
 }
 
-Text Screen::ReadOperatorLine() {
+OperatorLine Screen::ReadOperatorLine(const TabText& tab_text) {
   output_ = tracked_;
   cursor_visible_ = true;
   reading_line_ = true;
   try {
-    Text typed = EditTypedLine();
+    OperatorLine typed = EditTypedLine(tab_text);
     cursor_visible_ = false;
     reading_line_ = false;
     Changed();
@@ -130,8 +136,15 @@ Text Screen::ReadOperatorLine() {
   }
 }
 
-Text Screen::EditTypedLine() {
+OperatorLine Screen::EditTypedLine(const TabText& tab_text) {
   Text typed;
+  std::optional<Text> filled;  // what Tab put in, as it put it in
+  auto erase_all = [&] {
+    while (!typed.empty()) {
+      typed.pop_back();
+      EraseLastTyped();
+    }
+  };
   for (;;) {
     visible_cursor_ = output_;
     Changed();
@@ -140,7 +153,7 @@ Text Screen::EditTypedLine() {
       case Key::Kind::kCharacter:
         if (key.code >= 32 && key.code <= 126 && typed.size() < kMaxTypedLine) {
           typed.push_back(static_cast<char>(key.code));
-          PutCharacter(key.code);
+          EchoCharacter(key.code);
         }
         break;
       case Key::Kind::kBackspace:
@@ -151,19 +164,37 @@ Text Screen::EditTypedLine() {
         }
         break;
       case Key::Kind::kEscape:
-        while (!typed.empty()) {
-          typed.pop_back();
-          EraseLastTyped();
-        }
+        erase_all();
         break;
+      case Key::Kind::kTab: {
+        std::optional<Text> text = tab_text ? tab_text() : std::nullopt;
+        if (!text) {
+          Beep();
+          break;
+        }
+        erase_all();
+        // Its bytes are shown as they are, whatever they are: they come
+        // from a description, not from keys.
+        for (char c : std::string_view(*text).substr(0, kMaxTypedLine)) {
+          typed.push_back(c);
+          EchoCharacter(static_cast<unsigned char>(c));
+        }
+        filled = typed;
+        break;
+      }
       case Key::Kind::kEnter:
+      case Key::Kind::kControlN:
         if (output_.row >= kLastWindowRow) {
           ScrollUp(kLastWindowRow);
           tracked_ = {kLastWindowRow, 0};
         } else {
           tracked_ = {output_.row + 1, 0};
         }
-        return typed;
+        if (key.kind == Key::Kind::kControlN) return {std::move(typed), LineEnd::kSkip, false};
+        {
+          bool kept = filled && *filled == typed;
+          return {std::move(typed), LineEnd::kEnter, kept};
+        }
       case Key::Kind::kFunction:  // the soft-key texts are all empty
       case Key::Kind::kOther:
         break;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,20 @@ struct CellPosition {
   int column = 0;
   bool operator==(const CellPosition&) const = default;
 };
+
+// How the operator ended a line: Enter, or Ctrl-N to pass the file over.
+enum class LineEnd { kEnter, kSkip };
+
+struct OperatorLine {
+  Text text;
+  LineEnd end = LineEnd::kEnter;
+  // Enter came on the text that Tab filled in, as it was filled in.
+  bool tab_text_kept = false;
+};
+
+// The text Tab fills the line with, asked each time Tab is pressed; none when
+// there is none to give (Tab then only beeps).
+using TabText = std::function<std::optional<Text>()>;
 
 class Screen {
  public:
@@ -34,8 +50,15 @@ class Screen {
   void Locate(int row, int column);
   void ClearScreen();
   void Beep();
-  // The operator's line, typed and echoed at the tracked cursor.
-  Text ReadOperatorLine();
+  // The operator's line, typed and echoed at the tracked cursor. Tab puts
+  // `tab_text` in place of what was typed; without it Tab only beeps.
+  OperatorLine ReadOperatorLine(const TabText& tab_text = {});
+  // Beside the model, never in its cells: the display shows it apart from
+  // the screen (see Display::ShowInformation), from the next operation that
+  // shows the screen on. Empty to take it away. Never fails.
+  void ShowInformation(std::string_view text);
+  // The terminal's keys that end and stop the run, to name them.
+  JobKeys TerminalJobKeys() { return keyboard_.TerminalJobKeys(); }
   // The output position to any cell; only the runtime's own report of an
   // untrapped error uses it.
   void MoveOutputTo(CellPosition position);
@@ -55,11 +78,15 @@ class Screen {
 
  private:
   void PutCharacter(unsigned char c);
+  // Writes `c` into the cell at the output position, whatever byte it is,
+  // and moves on, wrapping after column 79.
+  void EchoCharacter(unsigned char c);
   void NextRow();
   void ScrollUp(int last_row);
   void EraseLastTyped();
-  // The editing keys up to Enter; the tracked cursor then goes below.
-  Text EditTypedLine();
+  // The editing keys up to Enter or Ctrl-N; the tracked cursor then goes
+  // below.
+  OperatorLine EditTypedLine(const TabText& tab_text);
   void Changed();
 
   Display& display_;

@@ -174,7 +174,7 @@ class LineEditorTest : public ScreenTest {
   Text Read(std::initializer_list<Key> keys, int row = 8, int column = 1) {
     keyboard.Push(keys);
     screen.Locate(row, column);
-    return screen.ReadOperatorLine();
+    return screen.ReadOperatorLine().text;
   }
   Text ReadTyped(std::string_view typed, int row = 8, int column = 1) {
     keyboard.Type(typed);
@@ -303,6 +303,111 @@ TEST_F(LineEditorTest, ALineEndedOnRow22DoesNotScroll) {
   EXPECT_EQ(screen.tracked_cursor(), (CellPosition{23, 0}));
 }
 
+// ---- Tab and Ctrl-N ------------------------------------------------------------
+
+Key Tab() { return Key::Of(Key::Kind::kTab); }
+Key ControlN() { return Key::Of(Key::Kind::kControlN); }
+
+class DescriptionKeysTest : public ScreenTest {
+ protected:
+  OperatorLine Read(std::initializer_list<Key> keys, TabText tab_text = {}) {
+    keyboard.Push(keys);
+    screen.Locate(8, 1);
+    return screen.ReadOperatorLine(tab_text);
+  }
+  // Tab's text, counting how often it is asked for.
+  TabText Offer(std::optional<Text> text) {
+    return [this, text] {
+      ++offers;
+      return text;
+    };
+  }
+  int offers = 0;
+};
+
+TEST_F(DescriptionKeysTest, TabPutsItsTextInPlaceOfWhatWasTyped) {
+  keyboard.Type("abc");
+  OperatorLine line = Read({Tab(), Enter()}, Offer("A chess game"));
+  EXPECT_EQ(line.text, "A chess game");
+  EXPECT_TRUE(line.tab_text_kept);
+  EXPECT_EQ(line.end, LineEnd::kEnter);
+  EXPECT_EQ(Row(7), "A chess game");
+  EXPECT_EQ(offers, 1);
+  EXPECT_EQ(display.bells, 0);
+}
+
+TEST_F(DescriptionKeysTest, TabsTextCanBeEditedLikeTypedText) {
+  struct Case {
+    const char* what;
+    std::vector<Key> after_tab;
+    const char* text;
+    bool kept;
+  } cases[] = {
+      {"a character more", {Ch('!')}, "A game!", false},
+      {"one erased", {Backspace()}, "A gam", false},
+      {"erased and typed back", {Backspace(), Ch('e')}, "A game", true},
+      {"cleared by Esc", {Key::Of(Key::Kind::kEscape)}, "", false},
+      {"Tab again after an edit", {Ch('x'), Tab()}, "A game", true},
+  };
+  for (const Case& c : cases) {
+    Screen fresh(display, keyboard);
+    keyboard.Push(Tab());
+    for (Key key : c.after_tab) keyboard.Push(key);
+    keyboard.Push(Enter());
+    fresh.Locate(8, 1);
+    OperatorLine line = fresh.ReadOperatorLine(Offer("A game"));
+    EXPECT_EQ(line.text, c.text) << c.what;
+    EXPECT_EQ(line.tab_text_kept, c.kept) << c.what;
+    EXPECT_EQ(TrimmedRow(fresh, 7), c.text) << c.what;
+  }
+}
+
+TEST_F(DescriptionKeysTest, TabWithoutATextBeepsAndChangesNothing) {
+  for (TabText none : {TabText{}, Offer(std::nullopt)}) {
+    Screen fresh(display, keyboard);
+    int bells = display.bells;
+    keyboard.Type("ab");
+    keyboard.Push({Tab(), Ch('c'), Enter()});
+    fresh.Locate(8, 1);
+    OperatorLine line = fresh.ReadOperatorLine(none);
+    EXPECT_EQ(line.text, "abc");
+    EXPECT_FALSE(line.tab_text_kept);
+    EXPECT_EQ(TrimmedRow(fresh, 7), "abc");
+    EXPECT_EQ(display.bells, bells + 1);
+  }
+}
+
+TEST_F(DescriptionKeysTest, TabsTextIsShownByteForByte) {
+  // A description's text may hold any byte of the PC character set.
+  Text text = std::string("Caf\x82 \x07 \x0d!", 9);
+  OperatorLine line = Read({Tab(), Enter()}, Offer(text));
+  EXPECT_EQ(line.text, text);
+  EXPECT_EQ(screen.RowBytes(7).substr(0, 9), text);
+  EXPECT_EQ(display.bells, 0);
+}
+
+TEST_F(DescriptionKeysTest, TabsTextIsHeldToTheLineLimit) {
+  OperatorLine line = Read({Tab(), Ch('x'), Enter()}, Offer(std::string(300, 'd')));
+  EXPECT_EQ(line.text, std::string(Screen::kMaxTypedLine, 'd'));
+}
+
+TEST_F(DescriptionKeysTest, ControlNEndsTheLineToPassTheFileOver) {
+  keyboard.Type("half");
+  OperatorLine line = Read({ControlN()}, Offer("A game"));
+  EXPECT_EQ(line.end, LineEnd::kSkip);
+  EXPECT_FALSE(line.tab_text_kept);
+  EXPECT_EQ(offers, 0);  // nothing is looked for without Tab
+  EXPECT_EQ(screen.tracked_cursor(), (CellPosition{8, 0}));
+  EXPECT_FALSE(screen.cursor_visible());
+}
+
+TEST_F(DescriptionKeysTest, TheInformationRowIsNeverInTheCells) {
+  screen.ShowInformation("1 of 1 new in area 0");
+  screen.ShowText("x");
+  EXPECT_EQ(display.information, std::vector<std::string>{"1 of 1 new in area 0"});
+  for (int row = 1; row < Screen::kRows; ++row) EXPECT_EQ(Row(row), "") << row;
+}
+
 // Notes what the screen looks like each time a key is asked for.
 class WatchingKeyboard : public Keyboard {
  public:
@@ -328,7 +433,7 @@ TEST_F(ScreenTest, TheCursorShowsOnlyWhileALineIsTyped) {
 
   keyboard.Push({Ch('a'), Ch('b'), Enter()});
   typing_screen.Locate(8, 1);
-  EXPECT_EQ(typing_screen.ReadOperatorLine(), "ab");
+  EXPECT_EQ(typing_screen.ReadOperatorLine().text, "ab");
   EXPECT_EQ(watching.visible, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(watching.at, (std::vector<CellPosition>{{7, 0}, {7, 1}, {7, 2}}));
   EXPECT_FALSE(typing_screen.cursor_visible());

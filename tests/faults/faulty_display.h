@@ -16,6 +16,7 @@ class FaultyDisplay : public Display {
 
   void Refresh(const Screen& screen) override;
   void Bell() override { host_.Bell(); }
+  void ShowInformation(std::string_view text) override { host_.ShowInformation(text); }
 
  private:
   Display& host_;

@@ -6,7 +6,9 @@
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/failure.h"
 #include "screen/backend.h"
@@ -31,12 +33,19 @@ class FakeDisplay : public Display {
     if (on_refresh) on_refresh(screen);
   }
   void Bell() override { ++bells; }
+  void ShowInformation(std::string_view text) override {
+    information.emplace_back(text);
+    if (on_information) on_information(text);
+  }
 
   // Called on every refresh; a test raises a Failure from it to make the
   // display fail at the moment it chooses.
   std::function<void(const Screen&)> on_refresh;
+  std::function<void(std::string_view)> on_information;
   int refreshes = 0;
   int bells = 0;
+  // Each information row shown, in order (empty when it was taken away).
+  std::vector<std::string> information;
 };
 
 // Plays its keys in order; once they are used up it raises error 57, as the
@@ -56,6 +65,10 @@ class ScriptedKeyboard : public Keyboard {
     for (char c : text) keys_.push_back(Key::Character(static_cast<unsigned char>(c)));
   }
   std::size_t left() const { return keys_.size(); }
+  JobKeys TerminalJobKeys() override { return job_keys; }
+
+  // The terminal's interrupt and suspend keys: Ctrl-C and Ctrl-Z unless set.
+  JobKeys job_keys{3, 26};
 
  private:
   std::deque<Key> keys_;

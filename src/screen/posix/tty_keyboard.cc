@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,10 +44,14 @@ void TtyKeyboard::EnterRawMode() {
   decoder_.set_erase(erase == _POSIX_VDISABLE ? 0 : erase);
 
   termios raw = saved_;
-  // Every key arrives as typed: no echo, no line editing, no signals from
-  // Ctrl-C or Ctrl-Z, no flow control, CR kept as CR. Output is untouched.
-  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  // Every key arrives as typed: no echo, no line editing, no flow control,
+  // CR kept as CR. Output is untouched. The terminal's own interrupt and
+  // suspend keys still end and stop the run, by the very signals they send
+  // outside a prompt (where the terminal has them at all); its quit key is
+  // one more key the editor ignores.
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
   raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | PARMRK);
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   // Armed first, so a signal in between still finds the modes to put back.
@@ -54,6 +59,26 @@ void TtyKeyboard::EnterRawMode() {
   raw_ = true;
   // TCSANOW keeps whatever was typed ahead.
   if (tcsetattr(fd_, TCSANOW, &raw) != 0) Fail();
+}
+
+JobKeys TtyKeyboard::TerminalJobKeys() {
+  if (!TryOpen()) return {};
+  termios modes{};
+  if (raw_) {
+    modes = saved_;
+  } else if (tcgetattr(fd_, &modes) != 0) {
+    return {};
+  }
+  // Without ISIG the terminal sends no signal for either key, and a signal
+  // the run was started ignoring (a background job of a shell without job
+  // control ignores SIGINT) does nothing.
+  if (!(modes.c_lflag & ISIG)) return {};
+  auto key = [](cc_t c, int signal_number) -> unsigned char {
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return 0;
+    return c == _POSIX_VDISABLE ? 0 : c;
+  };
+  return {key(modes.c_cc[VINTR], SIGINT), key(modes.c_cc[VSUSP], SIGTSTP)};
 }
 
 void TtyKeyboard::RestoreModes() {
@@ -99,7 +124,8 @@ Key TtyKeyboard::NextKey() {
   if (!TryOpen()) Raise(kDeviceIoError);
   for (;;) {
     if (std::optional<Key> key = decoder_.Take()) {
-      if (key->kind == Key::Kind::kEnter) RestoreModes();
+      // The keys that end a line give the terminal its modes back.
+      if (key->kind == Key::Kind::kEnter || key->kind == Key::Kind::kControlN) RestoreModes();
       return *key;
     }
     EnterRawMode();

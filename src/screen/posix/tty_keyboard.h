@@ -24,6 +24,8 @@ class TtyKeyboard : public Keyboard {
   // Raises error 57 when the terminal cannot be opened or read. Enter ends the
   // line: the terminal's previous modes are back before it is returned.
   Key NextKey() override;
+  // From the terminal's modes, outside raw mode as the operator set them.
+  JobKeys TerminalJobKeys() override;
 
   // The terminal once it has been opened, otherwise -1.
   int fd() const { return fd_; }

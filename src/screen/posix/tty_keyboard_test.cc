@@ -80,7 +80,7 @@ class PseudoTerminal : public ::testing::Test {
 TEST_F(PseudoTerminal, ReadsKeysInRawModeAndRestoresTheModesAfterEnter) {
   TtyKeyboard keyboard(far_name_);
   EXPECT_EQ(keyboard.fd(), -1);  // not opened before the first key
-  TypeWhenRaw(std::string("ab\x03\x7f\x15\x1b[D\x1bOP\r", 12));
+  TypeWhenRaw(std::string("ab\x1c\x7f\x15\x1b[D\x1bOP\t\r", 13));
 
   std::string kinds;
   for (;;) {
@@ -90,17 +90,55 @@ TEST_F(PseudoTerminal, ReadsKeysInRawModeAndRestoresTheModesAfterEnter) {
     if (key.kind == Key::Kind::kBackspace) kinds += "BS ";
     if (key.kind == Key::Kind::kLeft) kinds += "Left ";
     if (key.kind == Key::Kind::kFunction) kinds += "F" + std::to_string(key.function_number) + " ";
+    if (key.kind == Key::Kind::kTab) kinds += "Tab ";
     ASSERT_TRUE(Raw());
   }
-  // Ctrl-C is an ordinary byte; ^U is this terminal's erase key.
-  EXPECT_EQ(kinds, "C97 C98 C3 BS BS Left F1 ");
-  EXPECT_EQ(raw_seen_.c_lflag & (ECHO | ICANON | ISIG), 0u);
+  // The quit key (Ctrl-\) is an ordinary byte; ^U is this terminal's erase key.
+  EXPECT_EQ(kinds, "C97 C98 C28 BS BS Left F1 Tab ");
+  EXPECT_EQ(raw_seen_.c_lflag & (ECHO | ICANON), 0u);
+  // The interrupt and suspend keys still send their signals, as outside a
+  // prompt; the quit key sends none.
+  EXPECT_NE(raw_seen_.c_lflag & ISIG, 0u);
+  EXPECT_EQ(raw_seen_.c_cc[VINTR], FarModes().c_cc[VINTR]);
+  EXPECT_EQ(raw_seen_.c_cc[VSUSP], FarModes().c_cc[VSUSP]);
+  EXPECT_EQ(raw_seen_.c_cc[VQUIT], _POSIX_VDISABLE);
 
   termios after = FarModes();
   EXPECT_NE(after.c_lflag & ECHO, 0u);
   EXPECT_NE(after.c_lflag & ICANON, 0u);
   EXPECT_NE(after.c_lflag & ISIG, 0u);
+  EXPECT_NE(after.c_cc[VQUIT], _POSIX_VDISABLE);
   EXPECT_GE(keyboard.fd(), 0);
+}
+
+TEST_F(PseudoTerminal, TheInterruptKeyNeverReachesTheEditor) {
+  TtyKeyboard keyboard(far_name_);
+  // With no process to signal here, the terminal only drops what was typed
+  // before it.
+  WhenRaw([this] {
+    [[maybe_unused]] ssize_t written = write(near_, "\x03", 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    written = write(near_, "x\r", 2);
+  });
+  EXPECT_EQ(keyboard.NextKey().code, 'x');
+  EXPECT_EQ(keyboard.NextKey().kind, Key::Kind::kEnter);
+}
+
+TEST_F(PseudoTerminal, TheJobKeysAreTheTerminalsOwn) {
+  TtyKeyboard keyboard(far_name_);
+  termios modes = FarModes();
+  modes.c_cc[VINTR] = 0x18;  // stty intr ^X
+  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  ASSERT_EQ(tcsetattr(far_, TCSANOW, &modes), 0);
+  JobKeys keys = keyboard.TerminalJobKeys();
+  EXPECT_EQ(keys.interrupt, 0x18);
+  EXPECT_EQ(keys.suspend, 0);
+
+  modes.c_lflag &= ~ISIG;  // stty -isig: neither key does anything
+  ASSERT_EQ(tcsetattr(far_, TCSANOW, &modes), 0);
+  keys = keyboard.TerminalJobKeys();
+  EXPECT_EQ(keys.interrupt, 0);
+  EXPECT_EQ(keys.suspend, 0);
 }
 
 TEST_F(PseudoTerminal, ALoneEscapeIsDecidedWithoutALongDelay) {
@@ -115,6 +153,14 @@ TEST_F(PseudoTerminal, ALoneEscapeIsDecidedWithoutALongDelay) {
   // Raw mode lasts until the line ends, and the destructor ends it too.
   EXPECT_TRUE(Raw());
   keyboard.RestoreModes();
+  EXPECT_FALSE(Raw());
+}
+
+TEST_F(PseudoTerminal, CtrlNEndsALineAsEnterDoes) {
+  TtyKeyboard keyboard(far_name_);
+  TypeWhenRaw("x\x0e");
+  EXPECT_EQ(keyboard.NextKey().code, 'x');
+  EXPECT_EQ(keyboard.NextKey().kind, Key::Kind::kControlN);
   EXPECT_FALSE(Raw());
 }
 
