@@ -79,10 +79,10 @@ back() {
 }
 wait_until back || fail "fg did not bring the prompt and the typed text back"
 wait_until pane_raw || fail "fg did not bring the raw modes back"
-pane_modes | grep -qE '(^| )-isig( |$)' || fail "after fg, Ctrl-C would end the run"
-keys C-c
+pane_modes | grep -qE '(^| )-echo( |$)' || fail "after fg, the typing would be echoed twice"
+pane_modes | grep -qE '(^| )isig( |$)' || fail "after fg, the interrupt key would not end the run"
 keys -l " and after"
-wait_until row_is 7 "before stop and after" || fail "Ctrl-C after fg ended the run"
+wait_until row_is 7 "before stop and after" || fail "typing after fg went wrong"
 keys Enter
 wait_until row_is 4 "$(prompt_for BETA.TXT)" || fail "job control: no prompt for BETA.TXT"
 type_line "second"

@@ -1,6 +1,7 @@
 # Manual mode on a real terminal: the prompt drawn live (code page 437 bytes
 # as their glyphs), the cursor shown where the description is typed, the line
-# editor's keys, Ctrl-C as an ignored key, and the summary left behind.
+# editor's keys, the quit key and other control keys ignored, and the summary
+# left behind.
 set -u
 source "$(dirname "$0")/terminal_session.sh"
 
@@ -23,9 +24,10 @@ row_is 5 "(Descriptions longer than 48 characters will be truncated)" || fail "n
 wait_until cursor_at 0 7 || fail "the cursor is not shown at row 7, column 0"
 wait_until bell_rang || fail "no beep with the prompt"
 
-# Backspace takes back the x; Ctrl-C is only a key the editor ignores.
+# Backspace takes back the x; the quit key (Ctrl-\\), Ctrl-D and Ctrl-A are
+# only keys the editor ignores.
 keys -l "Hello Worldx"
-keys BSpace C-c
+keys BSpace 'C-\' C-d C-a
 wait_until row_is 7 "Hello World" || fail "typing or Backspace went wrong"
 wait_until cursor_at 11 7 || fail "the cursor does not follow the typing"
 keys Enter

@@ -32,8 +32,13 @@ WAIT_SECONDS="${QUORVELL_TERMINAL_WAIT:-30}"
 
 fail() {
   echo "FAIL: $*" >&2
-  echo "--- pane ---" >&2
-  pane_text >&2
+  # A pane that shows nothing and a server that has gone read the same.
+  if tmux_cmd has-session -t main 2>/dev/null; then
+    echo "--- pane ($(pane_format '#{pane_width}x#{pane_height}, alternate screen #{alternate_on}')) ---" >&2
+    pane_text >&2
+  else
+    echo "--- no pane: the tmux server has gone ---" >&2
+  fi
   echo "------------" >&2
   exit 1
 }
@@ -43,14 +48,15 @@ tmux_cmd() { tmux -u -L "$TMUX_SOCKET" -f /dev/null "$@"; }
 
 # Starts the pane running `command` (a string for sh) in a bare environment:
 # a known terminal type ($PANE_TERM, screen unless set; set but empty for no
-# TERM at all), a UTF-8 locale, the prompt "PROMPT> ".
+# TERM at all), a UTF-8 locale, the prompt "PROMPT> ", in a window of
+# $PANE_COLUMNS x $PANE_ROWS (80 x 25 unless set).
 start_pane() {
   local command="$1" attempt
   local term=(TERM="${PANE_TERM-screen}")
   [[ -z "${PANE_TERM-screen}" ]] && term=()
   # A server just killed may still be going away; then starting fails.
   for attempt in $(seq 50); do
-    tmux_cmd new-session -d -x 80 -y 25 -s main \
+    tmux_cmd new-session -d -x "${PANE_COLUMNS:-80}" -y "${PANE_ROWS:-25}" -s main \
       env -i "${term[@]}" LANG=C.UTF-8 PATH=/usr/bin:/bin HOME="$WORK" HISTFILE= \
       "PS1=PROMPT> " sh -c "$command" 2>/dev/null && return
     sleep 0.1
@@ -93,6 +99,11 @@ wait_for_prompt() { wait_until prompt_at_cursor; }
 
 bell_rang() { [[ "$(pane_format '#{window_bell_flag}')" == 1 ]]; }
 
+# Everything the pane's programs write from now on goes to $WORK/output too,
+# to count what is never drawn (the bell).
+record_output() { tmux_cmd pipe-pane -t main -o "cat >> '$WORK/output'"; }
+bells_written() { tr -cd '\a' <"$WORK/output" 2>/dev/null | wc -c; }
+
 file_exists() { [[ -e "$1" ]]; }
 wait_for_file() { wait_until file_exists "$1"; }
 
@@ -118,6 +129,8 @@ make_board() {
   : >"$WORK/c/$area/FILES.BBS"
   local name
   for name in "$@"; do echo "new file" >"$WORK/c/$area/$name"; done
+  # One date for all, noon, so that DIR shows 1-05-94 in any time zone.
+  [[ $# == 0 ]] || (cd "$WORK/c/$area" && TZ=UTC touch -d '1994-01-05 12:00' "$@")
 }
 
 # The pane's command to run quorv200 on the board with `switch`: the pane's
