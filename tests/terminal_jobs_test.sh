@@ -114,12 +114,21 @@ holding_comspec
 start_pane "$(board_run_command /B "export COMSPEC='$WORK/comspec';")"
 wait_for_file "$WORK/started" || fail "held sweep: the area was never listed"
 wait_until row_is 4 "$progress" || fail "held sweep: no progress line"
-tmux_cmd resize-window -t main -x 60 -y 20
+tmux_cmd resize-window -t main -x 60 -y 20 || fail "tmux did not resize the window"
 held_small() { row_is 19 "$note" && row_is 4 "$progress"; }
 wait_until held_small || fail "a resize while the area is listed was not drawn before the listing ended"
-tmux_cmd resize-window -t main -x 100 -y 30
+tmux_cmd resize-window -t main -x 100 -y 30 || fail "tmux did not resize the window"
 held_big() { row_is 4 "$progress" && no_note; }
 wait_until held_big || fail "the window grown back while the area is listed was not drawn"
+# Resizes one right after the other: the last size is drawn, whichever of
+# them the signals came with (only the program draws or clears the note).
+note_only_on() { row_is 4 "$progress" && [[ "$(pane_text | grep -nxF "$note" | cut -d: -f1)" == "$1" ]]; }
+tmux_cmd resize-window -t main -x 60 -y 20 && tmux_cmd resize-window -t main -x 70 -y 24 ||
+  fail "tmux did not resize the window"
+wait_until note_only_on 24 || fail "of two resizes in a row while the area is listed, the last was not drawn"
+tmux_cmd resize-window -t main -x 100 -y 30 && tmux_cmd resize-window -t main -x 60 -y 20 &&
+  tmux_cmd resize-window -t main -x 80 -y 25 || fail "tmux did not resize the window"
+wait_until note_only_on "" || fail "of three resizes in a row while the area is listed, the last was not drawn"
 [[ ! -e "$WORK/status" ]] || fail "held sweep: the run ended before the listing was released"
 touch "$WORK/release"
 wait_until status_written || fail "held sweep: the run did not end"
