@@ -25,15 +25,27 @@ namespace quorvell {
 
 namespace {
 
+// The listing read through once more by a reader of its own, which leaves
+// it open for the walk.
+class ListingReadAgain : public InputFile {
+ public:
+  explicit ListingReadAgain(InputFile& listing) : listing_(listing) {}
+  std::size_t Read(char* buffer, std::size_t size) override { return listing_.Read(buffer, size); }
+
+ private:
+  InputFile& listing_;
+};
+
 // How many of the listing's entries the walk will find new, for manual
-// mode's prompts: the listing read once more, as the walk reads it. Counting
-// stops where the walk would fail; it never fails itself.
-long CountNewFiles(RunState& run) {
+// mode's prompts: the listing read as the walk reads it, then put back at
+// its start. Counting stops where the walk would fail; it never fails
+// itself. A listing that cannot go back to its start is not counted (none).
+std::optional<long> CountNewFiles(RunState& run, InputFile& listing) {
+  constexpr std::optional<std::uint64_t> kStart = 0;
+  if (listing.Seek(0, SEEK_CUR) != kStart) return std::nullopt;
   long count = 0;
   try {
-    std::unique_ptr<InputFile> listing = OpenWholeDirListing(run.files, kDirListingFile);
-    if (!listing) return 0;
-    TextReader reader(std::move(listing));
+    TextReader reader(std::make_unique<ListingReadAgain>(listing));
     for (std::size_t i = 0; i < kDirListingHeaderLines; ++i) reader.ReadLine();
     while (!reader.AtEnd()) {
       std::optional<Text> name_key = NameKeyOfDirLine(reader.ReadLine());
@@ -41,6 +53,7 @@ long CountNewFiles(RunState& run) {
     }
   } catch (const Failure&) {
   }
+  if (listing.Seek(0, SEEK_SET) != kStart) Raise(kOtherDeviceFailure);
   return count;
 }
 
@@ -148,11 +161,11 @@ void MaintainArea(RunState& run) {
   run.routine_name = stage::kOpenNewFile;
   // A listing cut short (a full disk, an interpreter that died) would pass
   // its missing files for gone; none of it is used.
-  long new_files = 0;
+  std::optional<long> new_files;
   try {
     std::unique_ptr<InputFile> listing = OpenWholeDirListing(run.files, kDirListingFile);
     if (!listing) Raise(kInputPastEnd);
-    if (run.run_mode == RunMode::kManual) new_files = CountNewFiles(run);
+    if (run.run_mode == RunMode::kManual) new_files = CountNewFiles(run, *listing);
     channels.OpenForReading(kDirListingChannel, std::move(listing));
   } catch (Failure& failure) {
     // The built-in DIR's own message, kept for this line.
@@ -194,7 +207,8 @@ void MaintainArea(RunState& run) {
       if (!appended) FailIfReplaced(run, new_files_before);
       appended = true;
       ++new_file_number;
-      AddEntry(run, *name_key, {new_file_number, std::max(new_files, new_file_number), dir_line});
+      AddEntry(run, *name_key,
+               {new_file_number, std::max(new_files.value_or(0), new_file_number), dir_line});
     }
   }
   if (appended) FailIfReplaced(run, new_files_before);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -283,6 +284,10 @@ TEST(MaintainArea, EachPromptsInformationSaysWhereTheFileStandsAndWhatItIs) {
                 "2 of 3 new in area 7  1 byte  1-05-94  Tab archive text  ^N skip  ^X stop", "",
                 // kNewEntry is not in DIR's columns: no size, no date, room for long names.
                 "3 of 3 new in area 7  Tab archive text  Ctrl-N skip  Ctrl-X stop", ""}));
+  // Counted on the listing already open: it is opened once, as in batch mode.
+  EXPECT_EQ(std::count(area.fake.files.opened_for_reading.begin(),
+                       area.fake.files.opened_for_reading.end(), kListingFile),
+            1);
 }
 
 TEST(MaintainArea, TheCountOfNewFilesStopsWhereTheWalkFails) {
