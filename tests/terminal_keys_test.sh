@@ -53,6 +53,8 @@ for intr in C X; do
     fail "$name: the terminal was not given back"
   logged "area 0: added ALPHA.TXT (description: typed)" || fail "$name: the log lacks the first entry"
   ! logged "BETA.TXT" || fail "$name: the log names the second file"
+  logged "end: ended by SIGINT, 1 areas searched, 1 new files found, exit status 130, " ||
+    fail "$name: no end line in the log: $(cat "$WORK/run.log")"
 done
 
 # ---- The interrupt key while an area is listed -------------------------------
@@ -64,7 +66,7 @@ i=0
 while [ \$i -lt 1200 ]; do sleep 0.05; i=\$((i + 1)); done
 EOS
 chmod +x "$WORK/comspec"
-start_pane "trap : INT; $(board_run_command /M "export COMSPEC='$WORK/comspec';")"
+start_pane "trap : INT; $(board_run_command /M "export COMSPEC='$WORK/comspec' QUORVELL_LOG='$WORK/run.log';")"
 wait_for_file "$WORK/interpreter.pid" || fail "sweep: the area was never listed"
 wait_until row_is 4 "Working on File Area #0.  Please wait..." || fail "sweep: no progress line"
 keys C-c
@@ -74,6 +76,8 @@ interpreter_gone() { ! kill -0 "$(cat "$WORK/interpreter.pid")" 2>/dev/null; }
 wait_until interpreter_gone || fail "sweep: the interpreter outlived the run"
 cmp -s "$WORK/modes.before" "$WORK/modes.after" || fail "sweep: terminal modes differ after the run"
 files_bbs_is "" "sweep"
+logged "end: ended by SIGINT, 1 areas searched, 0 new files found, exit status 130, " ||
+  fail "sweep: no end line in the log: $(cat "$WORK/run.log")"
 
 # ---- The suspend key at a prompt, then fg --------------------------------------
 fresh_board ALPHA.TXT BETA.TXT GAMMA.TXT
