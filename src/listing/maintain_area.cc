@@ -36,7 +36,7 @@ class ListingReadAgain : public InputFile {
   InputFile& listing_;
 };
 
-// How many of the listing's entries the walk will find new, for manual
+// How many of the listing's entries the walk will ask for, for manual
 // mode's prompts: the listing read as the walk reads it, then put back at
 // its start. Counting stops where the walk would fail; it never fails
 // itself. A listing that cannot go back to its start is not counted (none).
@@ -49,7 +49,8 @@ std::optional<long> CountNewFiles(RunState& run, InputFile& listing) {
     for (std::size_t i = 0; i < kDirListingHeaderLines; ++i) reader.ReadLine();
     while (!reader.AtEnd()) {
       std::optional<Text> name_key = NameKeyOfDirLine(reader.ReadLine());
-      if (name_key && IsNewFile(run.listing_keys, *name_key)) ++count;
+      if (name_key && IsNewFile(run.listing_keys, *name_key) && !WhyPassedOver(run, *name_key))
+        ++count;
     }
   } catch (const Failure&) {
   }

@@ -3,6 +3,7 @@
 // out, or its line would never read back as its own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,9 @@ struct PassedOver {
 // left out is logged with its reason, an unlistable one reported on the
 // diagnostics; each is kept in run.passed_over for the area.
 bool PassesOver(RunState& run, std::string_view name_key);
+
+// Why the run would pass over `name_key`, none when it would add it; with
+// nothing logged, reported or kept (for counting ahead of the walk).
+std::optional<PassedOver> WhyPassedOver(RunState& run, std::string_view name_key);
 
 }  // namespace quorvell

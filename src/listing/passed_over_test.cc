@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "listing/maintain_area.h"
 #include "platform/failure.h"
 #include "support/run_fakes.h"
@@ -69,6 +71,22 @@ TEST(PassesOver, ListedByFirstWordLeftOutOrUnlistableAndAddsTheRest) {
                                       "area 0: added CHESS.ZIP (description: batch text)",
                                       "area 0: left out UPLOAD.TMP: ignored by *.TMP"}));
   EXPECT_EQ(area.fake.diagnostics.lines, std::vector<std::string>{unlistable});
+}
+
+TEST(PassesOver, AManualRunCountsOnlyTheFilesItAsksForAndSaysEachPassedOverOnce) {
+  Area area("a0trk1.mp3 ATB - 9 PM\r\n",
+            {{"-DASH", "ZIP"}, {"A0TRK1", "MP3"}, {"CHESS", "ZIP"}, {"UPLOAD", "TMP"}});
+  area.fake.state.run_mode = RunMode::kManual;
+  area.fake.state.upload_rules.masks.push_back({*DosMask::Parse("*.TMP"), "ignored by *.TMP"});
+  area.fake.keyboard.Push(Key::Of(Key::Kind::kEnter));
+  EXPECT_EQ(area.Maintained().size(), 3u);
+  ASSERT_FALSE(area.fake.display.information.empty());
+  EXPECT_TRUE(area.fake.display.information.front().starts_with("1 of 1 new in area 0"))
+      << area.fake.display.information.front();
+  EXPECT_EQ(area.fake.diagnostics.lines.size(), 1u);  // -DASH.ZIP, once
+  EXPECT_EQ(std::count(area.fake.log.events.begin(), area.fake.log.events.end(),
+                       "area 0: left out UPLOAD.TMP: ignored by *.TMP"),
+            1);
 }
 
 TEST(PassesOver, AsksForAFilesFactsOnlyWhenARuleNeedsThem) {
