@@ -133,19 +133,23 @@ type_line "later"
 wait_until status_written || fail "the next run did not end"
 files_bbs_is $'ALPHA.TXT    first\r\nGAMMA.TXT    third\r\nBETA.TXT     later\r\n' "the next run"
 
-# ---- Tab: the archive's FILE_ID.DIZ ------------------------------------------
+# ---- Tab: the upload's own description (FILE_ID.DIZ, DESC.SDI) -------------
 command -v zip >/dev/null || { echo "zip is not installed: Tab skipped"; echo "ok"; exit 0; }
 fresh_board PLAIN.TXT
 mkdir "$WORK/zip"
 printf 'A chess game\r\n  for two players\r\n' >"$WORK/zip/FILE_ID.DIZ"
-(cd "$WORK/zip" && zip -q "$WORK/c/AREA/CHESS.ZIP" FILE_ID.DIZ && cp "$WORK/c/AREA/CHESS.ZIP" "$WORK/c/AREA/CHECKERS.ZIP")
+printf 'Disk tools\r\n' >"$WORK/zip/DESC.SDI"
+(cd "$WORK/zip" && zip -q "$WORK/c/AREA/CHESS.ZIP" FILE_ID.DIZ && cp "$WORK/c/AREA/CHESS.ZIP" "$WORK/c/AREA/CHECKERS.ZIP" &&
+  zip -q "$WORK/c/AREA/DISKS.ZIP" DESC.SDI)
 # What a batch run writes for them, on a copy of the board.
 cp -r "$WORK/c" "$WORK/batch-c"
-(cd "$WORK/bbs" && QUORVELL_DRIVE_C="$WORK/batch-c" QUORVELL_DESCRIPTIONS=diz "$QUORV" /B >/dev/null) ||
+(cd "$WORK/bbs" && QUORVELL_DRIVE_C="$WORK/batch-c" QUORVELL_DESCRIPTIONS="diz, sdi, descript" "$QUORV" /B >/dev/null) ||
   fail "Tab: the batch run failed"
 batch_chess="$(grep -a -A1 '^CHESS.ZIP' "$WORK/batch-c/AREA/FILES.BBS")"
 [[ "$batch_chess" == $'CHESS.ZIP    A chess game\r\n '*'for two players'$'\r' ]] ||
   fail "Tab: the batch run wrote $(od -c "$WORK/batch-c/AREA/FILES.BBS")"
+batch_disks="$(grep -a '^DISKS.ZIP' "$WORK/batch-c/AREA/FILES.BBS")"
+[[ "$batch_disks" == $'DISKS.ZIP    Disk tools\r' ]] || fail "Tab: the batch run wrote $batch_disks for DISKS.ZIP"
 
 # Recorded from before the run starts, so that every beep is counted.
 start_pane "while [ ! -e '$WORK/go' ]; do sleep 0.05; done; $(board_run_command /M "export QUORVELL_LOG='$WORK/run.log';")"
@@ -165,19 +169,25 @@ wait_for_prompt_for CHESS.ZIP "Tab"
 keys Tab
 wait_until row_is 7 "A chess game" || fail "Tab did not fill the line for CHESS.ZIP"
 keys Enter
+# DESC.SDI, the next source when the setting names none.
+wait_for_prompt_for DISKS.ZIP "Tab"
+keys Tab
+wait_until row_is 7 "Disk tools" || fail "Tab did not take DESC.SDI"
+keys Enter
 # No description: a beep, and the line as it was.
 wait_for_prompt_for PLAIN.TXT "Tab"
 keys -l "plain"
 wait_until row_is 7 "plain" || fail "Tab: typing not echoed"
 # One beep for each prompt, none for a Tab that had a text to give.
 bells_are() { (($(bells_written) == $1)); }
-wait_until bells_are 3 || fail "Tab: $(bells_written) bells for three prompts"
+wait_until bells_are 4 || fail "Tab: $(bells_written) bells for four prompts"
 keys Tab
-wait_until bells_are 4 || fail "Tab without a description did not beep ($(bells_written) bells)"
+wait_until bells_are 5 || fail "Tab without a description did not beep ($(bells_written) bells)"
 row_is 7 "plain" || fail "Tab without a description changed the line"
 keys Enter
 wait_until status_written || fail "Tab: the run did not end"
-files_bbs_is $'CHECKERS.ZIP A chess gams!\r\n'"$batch_chess"$'\nPLAIN.TXT    plain\r\n' "Tab"
+files_bbs_is $'CHECKERS.ZIP A chess gams!\r\n'"$batch_chess"$'\n'"$batch_disks"$'\nPLAIN.TXT    plain\r\n' "Tab"
 logged "area 0: added CHESS.ZIP (description: FILE_ID.DIZ)" || fail "Tab: the log does not name the source"
+logged "area 0: added DISKS.ZIP (description: DESC.SDI)" || fail "Tab: the log does not name DESC.SDI"
 logged "area 0: added CHECKERS.ZIP (description: typed)" || fail "Tab: the edited text is not logged as typed"
 echo "ok"
