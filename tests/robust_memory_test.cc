@@ -53,6 +53,21 @@ RunResult RunLimited(const Board& board, const std::string& setup, int timeout_s
              options);
 }
 
+// Whether the dynamic loader alone dies under `setup`: asked only to list the
+// program's libraries (LD_TRACE_LOADED_OBJECTS), it maps them as for a run
+// and stops before any of the program's code. At some limits its own first
+// mapping fails and it dies of that, whatever the program's size.
+bool LoaderDiesUnder(const Board& board, const std::string& setup) {
+  RunOptions options;
+  options.working_directory = board.system_dir();
+  // For the program alone: the shell before it must run.
+  RunResult run = Run("/bin/sh",
+                      {"-c", setup + " && LD_TRACE_LOADED_OBJECTS=1 exec \"$0\"",
+                       InstalledBinary("quorv200")},
+                      options);
+  return run.signal != 0;
+}
+
 // The peak resident memory that /usr/bin/time -v reported in `report`.
 long PeakKilobytes(const std::string& report) {
   std::smatch match;
@@ -216,6 +231,9 @@ TEST(MemoryOnABoard, AFailedAllocationEndsOnAnErrorScreen) {
     if (run.exit_status == 127 && run.output.empty()) continue;
     if (run.signal == SIGABRT && run.output.empty() &&
         run.errors == "terminate called without an active exception\n")
+      continue;
+    if (run.signal != 0 && run.output.empty() && run.errors.empty() &&
+        LoaderDiesUnder(board, "ulimit -v " + std::to_string(kilobytes)))
       continue;
     ASSERT_EQ(run.signal, 0) << run.output << run.errors;
     ASSERT_EQ(run.exit_status, 1) << run.output << run.errors;
