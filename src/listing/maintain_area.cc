@@ -49,7 +49,8 @@ std::optional<long> CountNewFiles(RunState& run, InputFile& listing) {
     for (std::size_t i = 0; i < kDirListingHeaderLines; ++i) reader.ReadLine();
     while (!reader.AtEnd()) {
       std::optional<Text> name_key = NameKeyOfDirLine(reader.ReadLine());
-      if (name_key && IsNewFile(run.listing_keys, *name_key) && !WhyPassedOver(run, *name_key))
+      if (name_key && IsNewFile(run.listing_keys, *name_key) &&
+          !IsDescriptionFileOfArea(run, *name_key) && !WhyPassedOver(run, *name_key))
         ++count;
     }
   } catch (const Failure&) {

@@ -299,6 +299,18 @@ TEST(MaintainArea, TheCountOfNewFilesStopsWhereTheWalkFails) {
   EXPECT_TRUE(area.fake.display.information[0].starts_with("1 of 1 new in area 0  100 bytes"));
 }
 
+TEST(MaintainArea, TheCountLeavesOutTheAreasDescriptIonWhenItIsASource) {
+  Area area("", {"DESCRIPT ION       40   1-05-94   3:04p", kThreeNewFiles[0]}, RunMode::kManual);
+  area.fake.environment.Set(kDescriptionsSetting, "descript");
+  ReadTabSetting(area.fake.state);
+  area.fake.keyboard.Push(Enter());
+  EXPECT_EQ(area.Maintain(), 0);
+  EXPECT_EQ(area.files_bbs(), "ONE.ZIP      \r\n");
+  ASSERT_FALSE(area.fake.display.information.empty());
+  EXPECT_TRUE(area.fake.display.information[0].starts_with("1 of 1 new in area 0"))
+      << area.fake.display.information[0];
+}
+
 TEST(MaintainArea, ABatchRunShowsNoInformation) {
   Area area("", kThreeNewFiles);
   EXPECT_EQ(area.Maintain(), 0);
